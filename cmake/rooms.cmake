@@ -12,6 +12,12 @@ function(add_room name)
     list(FILTER files EXCLUDE REGEX "/src/platform/win32/")
   endif()
 
+  # An object library needs at least one source.
+  if(NOT files MATCHES "\\.cpp")
+    file(CONFIGURE OUTPUT ${name}_empty.cpp CONTENT "")
+    list(APPEND files ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+  endif()
+
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.includes)
   string(JOIN "|" allowed tq4 ${name} ${ROOM_USES})
   add_custom_command(

@@ -1,4 +1,4 @@
-// A non-blocking IPv4 TCP client socket.
+// An IPv4 TCP client socket on which no call waits longer than it is told to.
 #pragma once
 
 #include <array>
@@ -46,7 +46,11 @@ class TcpSocket {
   IoResult receive(std::span<std::uint8_t> buffer, std::chrono::microseconds timeout);
 
  private:
+  static constexpr std::chrono::milliseconds kConnectWait{1};
   static constexpr std::intptr_t kNoHandle = -1;
+
+  OpenResult startConnecting(const Ipv4Address& local, const Ipv4Address& remote, std::uint16_t port);
+
   std::intptr_t handle_ = kNoHandle;
 };
 

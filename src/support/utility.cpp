@@ -1,0 +1,24 @@
+#include "support/utility.h"
+
+#include "platform/clock.h"
+
+namespace tq4 {
+namespace {
+
+std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+}  // namespace
+
+void U_MyDelay(std::uint32_t milliseconds) { platform::clock().sleep(std::chrono::milliseconds{milliseconds}); }
+
+std::string U_GetAktuellesSystemDatumStr() {
+  const platform::LocalTime now = platform::localTime();
+  return twoDigits(now.day) + "." + twoDigits(now.month) + "." + std::to_string(now.year);
+}
+
+std::string U_GetAktuelleSystemZeitStr() {
+  const platform::LocalTime now = platform::localTime();
+  return twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" + twoDigits(now.second);
+}
+
+}  // namespace tq4
