@@ -1,7 +1,10 @@
 // Texts on their way into a host's buffer.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tq4 {
@@ -11,5 +14,12 @@ bool copyText(std::span<char> target, std::string_view text);
 
 // The text in a fixed field: up to its terminator, or the whole field when it has none.
 std::string_view textIn(std::span<const char> field);
+
+// A number with zeros in front up to that many digits; hex digits are upper case.
+std::string decimalText(std::uint32_t value, std::size_t digits);
+std::string hexText(std::uint32_t value, std::size_t digits);
+
+// A UTF-8 text of these sources in the host's code page 1252. Serves the letters up to U+00FF, which is all they hold.
+std::string toHostText(std::string_view utf8);
 
 }  // namespace tq4
