@@ -1,0 +1,67 @@
+// What the services of the simulated CPU share. Each throws std::logic_error at a request that no client should send.
+#pragma once
+
+#include "sim/cpu/state.h"
+#include "sim/cpu/telegram.h"
+
+namespace tq4::sim {
+
+// What the CPU remembers about one connection.
+struct Partner {
+  struct LongAnswer {
+    UserdataHead head;
+    Buffer rest;
+    std::size_t partSize;
+  };
+  struct Download {
+    std::string fileName;
+    std::size_t announcedLength;
+    Buffer received;
+  };
+  struct Job {
+    // Its request's payload.
+    Buffer order;
+    bool continuous;
+    // It will push once at the next trigger point.
+    bool armed;
+  };
+
+  std::size_t pduSize = 240;
+  bool legitimised = false;
+  std::optional<LongAnswer> longAnswer;
+  std::uint8_t lastDataUnit = 0;
+  // What is still to be sent of the block being uploaded.
+  std::optional<Buffer> upload;
+  std::optional<Download> download;
+  std::uint16_t lastOwnReference = 0x6400;
+  // Downloaded, not yet inserted.
+  Blocks passiveBlocks;
+  // By job number: subfunction and sequence number.
+  std::map<std::uint16_t, Job> jobs;
+};
+
+// One request and the PDUs that it causes.
+struct Exchange {
+  // To a job: its function code, or the given parameter and data.
+  void confirm();
+  void answer(View parameter, View data = {});
+  // To userdata. What exceeds `partSize` waits for the follow-up requests that answerNextPart() serves.
+  void answerUserdata(View payload = {}, std::uint8_t sequence = 1);
+  void answerInParts(View payload, std::size_t partSize);
+  void answerNextPart();
+  void refuse(std::uint16_t errorWord);
+  // False, after refusing, when the CPU's protection reaches that level and the partner has not given the password.
+  bool passes(Protection level);
+
+  State& state;
+  Partner& partner;
+  Telegram request;
+  std::vector<Buffer>& output;
+};
+
+void serve(Exchange& exchange);
+
+void readVariables(Exchange& exchange);
+void writeVariables(Exchange& exchange);
+
+}  // namespace tq4::sim

@@ -1,0 +1,56 @@
+// The ways in which the simulated CPU misbehaves on demand; see Cpu::inject().
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <utility>
+
+#include "sim/buffer.h"
+
+namespace tq4::sim {
+
+using Rewrite = std::function<void(Buffer&)>;
+using PduPredicate = std::function<bool(View pdu)>;
+
+// What happens to one PDU on its way out. PDUs keep their order: those behind a late one wait for it.
+struct Fault {
+  enum class Delivery { Sent, Held, HeldUntilNextRequest, Dropped, ConnectionClosed };
+
+  // A refused request has no effect on the CPU, and nothing follows the refusal.
+  std::uint16_t errorWord = 0;
+  Rewrite rewritePdu;
+  Delivery delivery = Delivery::Sent;
+  // Real time.
+  std::chrono::milliseconds delay{0};
+
+  // For the front, once it has put the PDU into its frame. A segment size of 0 sends the frame in one piece.
+  Rewrite rewriteFrame;
+  std::size_t segmentSize = 0;
+};
+
+namespace fault {
+
+inline Fault refuse(std::uint16_t errorWord) { return {.errorWord = errorWord}; }
+inline Fault rewrite(Rewrite change) { return {.rewritePdu = std::move(change)}; }
+inline Fault setByte(std::size_t offset, std::uint8_t value) {
+  return rewrite([=](Buffer& pdu) { pdu.at(offset) = value; });
+}
+// These two leave the lengths in the S7 header as they were.
+inline Fault cutTo(std::size_t size) {
+  return rewrite([=](Buffer& pdu) { pdu = copyOf(slice(pdu, 0, size < pdu.size() ? size : pdu.size())); });
+}
+inline Fault lengthenBy(std::size_t count) {
+  return rewrite([=](Buffer& pdu) { pdu.resize(pdu.size() + count, 0xEE); });
+}
+inline Fault delay(std::chrono::milliseconds time) { return {.delay = time}; }
+// Until Cpu::release().
+inline Fault hold() { return {.delivery = Fault::Delivery::Held}; }
+// The classic late answer: it goes out just before the answer to the next request.
+inline Fault holdUntilNextRequest() { return {.delivery = Fault::Delivery::HeldUntilNextRequest}; }
+inline Fault drop() { return {.delivery = Fault::Delivery::Dropped}; }
+inline Fault closeConnection() { return {.delivery = Fault::Delivery::ConnectionClosed}; }
+inline Fault rewriteFrame(Rewrite change) { return {.rewriteFrame = std::move(change)}; }
+inline Fault split(std::size_t segmentSize) { return {.segmentSize = segmentSize}; }
+
+}  // namespace fault
+}  // namespace tq4::sim

@@ -1,0 +1,55 @@
+// The few differences between POSIX sockets and Winsock. For the simulator's source files only.
+#pragma once
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
+
+namespace tq4::sim::net {
+
+#ifdef _WIN32
+using Socket = SOCKET;
+using IoSize = int;
+constexpr Socket kNoSocket = INVALID_SOCKET;
+constexpr int kSendFlags = 0;
+
+inline void startSockets() {
+  WSADATA data;
+  WSAStartup(MAKEWORD(2, 2), &data);
+}
+inline void closeSocket(Socket socket) { closesocket(socket); }
+#else
+using Socket = int;
+using IoSize = std::size_t;
+constexpr Socket kNoSocket = -1;
+constexpr int kSendFlags = MSG_NOSIGNAL;
+
+inline void startSockets() {}
+inline void closeSocket(Socket socket) { close(socket); }
+#endif
+
+inline void switchOn(Socket socket, int level, int option) {
+  const int on = 1;
+  setsockopt(socket, level, option, reinterpret_cast<const char*>(&on), sizeof on);
+}
+
+// For less than a second.
+inline bool becomesReadable(Socket socket, std::chrono::microseconds timeout) {
+  fd_set sockets;
+  FD_ZERO(&sockets);
+  FD_SET(socket, &sockets);
+  timeval time{0, static_cast<decltype(timeval::tv_usec)>(timeout.count())};
+  return select(static_cast<int>(socket) + 1, &sockets, nullptr, nullptr, &time) > 0;
+}
+
+}  // namespace tq4::sim::net

@@ -1,0 +1,94 @@
+#include <algorithm>
+
+#include "sim/cpu.h"
+
+namespace tq4::sim {
+
+std::vector<Outgoing> Session::receive(View pdu) {
+  const std::lock_guard lock{cpu_.mutex_};
+  ++requests_;
+  if (cpu_.logging_) {
+    cpu_.received_.push_back(copyOf(pdu));
+  }
+
+  // Whether a fault refuses this request shows only in its answer, so the way back has to be kept open.
+  std::optional<std::pair<State, Partner>> before;
+  if (std::any_of(cpu_.traps_.begin(), cpu_.traps_.end(), [](auto& trap) { return trap.fault.errorWord != 0; })) {
+    before.emplace(cpu_.state_, partner_);
+  }
+
+  std::vector<Buffer> answers = answersTo(pdu);
+  for (Buffer& answer : answers) {
+    const bool answersRequest = &answer == &answers.front() && Telegram{answer}.type != PduType::Job;
+    if (enqueue(std::move(answer))) {
+      if (answersRequest && before) {
+        std::tie(cpu_.state_, partner_) = std::move(*before);
+      }
+      break;
+    }
+  }
+  return takeDue();
+}
+
+std::vector<Outgoing> Session::poll() {
+  const std::lock_guard lock{cpu_.mutex_};
+  return takeDue();
+}
+
+std::vector<Buffer> Session::answersTo(View pdu) {
+  const std::uint16_t reference = pdu.size() >= 6 ? wordAt(pdu, 4) : 0;
+  std::vector<Buffer> answers;
+  try {
+    if (pdu.size() > partner_.pduSize) {
+      throw std::length_error{"a request of " + std::to_string(pdu.size()) + " bytes exceeds the PDU size"};
+    }
+    Exchange exchange{cpu_.state_, partner_, Telegram{pdu}, answers};
+    serve(exchange);
+    if (!answers.empty() && answers.front().size() > partner_.pduSize) {
+      throw std::length_error{"an answer of " + std::to_string(answers.front().size()) + " bytes exceeds the PDU size"};
+    }
+  } catch (const std::length_error& violation) {
+    cpu_.violations_.emplace_back(violation.what());
+    return {ack(reference, error::kWrongPduSize)};
+  } catch (const std::logic_error& violation) {
+    cpu_.violations_.emplace_back(violation.what());
+    return {ack(reference, error::kNotImplemented)};
+  }
+  return answers;
+}
+
+bool Session::enqueue(Buffer pdu) {
+  Fault fault = cpu_.faultFor(pdu);
+  const bool refused = fault.errorWord != 0;
+  if (refused) {
+    pdu = refusalInPlaceOf(pdu, fault.errorWord);
+  }
+  if (fault.rewritePdu) {
+    fault.rewritePdu(pdu);
+  }
+  if (fault.delivery != Fault::Delivery::Dropped) {
+    const auto due = std::chrono::steady_clock::now() + fault.delay;
+    queue_.push_back({std::move(pdu), std::move(fault), due, cpu_.releases_, requests_});
+  }
+  return refused;
+}
+
+bool Session::isDue(const Queued& queued) const {
+  switch (queued.fault.delivery) {
+    case Fault::Delivery::Held: return queued.releases != cpu_.releases_;
+    case Fault::Delivery::HeldUntilNextRequest: return queued.requests != requests_;
+    default: return queued.due <= std::chrono::steady_clock::now();
+  }
+}
+
+std::vector<Outgoing> Session::takeDue() {
+  std::vector<Outgoing> due;
+  for (; !queue_.empty() && isDue(queue_.front()); queue_.pop_front()) {
+    Queued& next = queue_.front();
+    due.push_back({std::move(next.pdu), next.fault.delivery == Fault::Delivery::ConnectionClosed,
+                   std::move(next.fault.rewriteFrame), next.fault.segmentSize});
+  }
+  return due;
+}
+
+}  // namespace tq4::sim
