@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "sim/cpu.h"
+#include "sim/cpu/jobs.h"
 
 namespace tq4::sim {
 
@@ -82,6 +83,10 @@ bool Session::isDue(const Queued& queued) const {
 }
 
 std::vector<Outgoing> Session::takeDue() {
+  for (Buffer& push : runArmedJobs(cpu_.state_, partner_)) {
+    enqueue(std::move(push));
+  }
+
   std::vector<Outgoing> due;
   for (; !queue_.empty() && isDue(queue_.front()); queue_.pop_front()) {
     Queued& next = queue_.front();

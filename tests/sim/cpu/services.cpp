@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/cpu/jobs.h"
+
 namespace tq4::sim {
 namespace {
 
@@ -21,6 +23,34 @@ constexpr Service kServices[] = {
     {PduType::Job, 0xF0, setUpCommunication},
     {PduType::Job, 0x04, readVariables},
     {PduType::Job, 0x05, writeVariables},
+    {PduType::Job, 0x1A, startDownload},
+    {PduType::AckData, 0x1B, takeDownloadPart},
+    {PduType::AckData, 0x1C, takeDownloadEnd},
+    {PduType::Job, 0x1D, startUpload},
+    {PduType::Job, 0x1E, continueUpload},
+    {PduType::Job, 0x1F, endUpload},
+    {PduType::Job, 0x28, invokeProgram},
+    {PduType::Job, 0x29, stop},
+    {PduType::Job, 0x2A, restart},
+    {PduType::Userdata, 0x100 | kBlockStatus, startJob},
+    {PduType::Userdata, 0x100 | kVariableStatus, startJob},
+    {PduType::Userdata, 0x103, readInterruptStack},
+    {PduType::Userdata, 0x104, readBlockStack},
+    {PduType::Userdata, 0x105, readLocalStack},
+    {PduType::Userdata, 0x100 | kVariableControl, startJob},
+    {PduType::Userdata, 0x10C, resetMemory},
+    {PduType::Userdata, 0x10D, disableJob},
+    {PduType::Userdata, 0x10E, enableJob},
+    {PduType::Userdata, 0x10F, deleteJobs},
+    {PduType::Userdata, 0x110, listJobs},
+    {PduType::Userdata, 0x100 | kNewBlockStatus, startJob},
+    {PduType::Userdata, 0x301, countBlocks},
+    {PduType::Userdata, 0x302, listBlocks},
+    {PduType::Userdata, 0x303, describeBlock},
+    {PduType::Userdata, 0x401, readSzl},
+    {PduType::Userdata, 0x501, checkPassword},
+    {PduType::Userdata, 0x701, readClock},
+    {PduType::Userdata, 0x702, setClock},
 };
 
 }  // namespace

@@ -19,7 +19,7 @@ struct Partner {
     Buffer received;
   };
   struct Job {
-    // Its request's payload.
+    // The payload of its request.
     Buffer order;
     bool continuous;
     // It will push once at the next trigger point.
@@ -38,6 +38,7 @@ struct Partner {
   Blocks passiveBlocks;
   // By job number: subfunction and sequence number.
   std::map<std::uint16_t, Job> jobs;
+  std::uint8_t lastJobSequence = 1;
 };
 
 // One request and the PDUs that it causes.
@@ -61,7 +62,38 @@ struct Exchange {
 
 void serve(Exchange& exchange);
 
+// variables.cpp
 void readVariables(Exchange& exchange);
 void writeVariables(Exchange& exchange);
+
+// directory.cpp
+void countBlocks(Exchange& exchange);
+void listBlocks(Exchange& exchange);
+void describeBlock(Exchange& exchange);
+
+// transfers.cpp
+void startUpload(Exchange& exchange);
+void continueUpload(Exchange& exchange);
+void endUpload(Exchange& exchange);
+void startDownload(Exchange& exchange);
+void takeDownloadPart(Exchange& exchange);
+void takeDownloadEnd(Exchange& exchange);
+
+// control.cpp
+void invokeProgram(Exchange& exchange);
+void stop(Exchange& exchange);
+void restart(Exchange& exchange);
+void resetMemory(Exchange& exchange);
+void readClock(Exchange& exchange);
+void setClock(Exchange& exchange);
+void checkPassword(Exchange& exchange);
+
+// szl.cpp
+void readSzl(Exchange& exchange);
+
+// stacks.cpp
+void readBlockStack(Exchange& exchange);
+void readInterruptStack(Exchange& exchange);
+void readLocalStack(Exchange& exchange);
 
 }  // namespace tq4::sim

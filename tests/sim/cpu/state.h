@@ -70,7 +70,7 @@ struct StackFrame {
   std::uint16_t address = 0;
   Registers registers;
   Buffer localData;
-  // Not zero in the organisation block that opens a priority class.
+  // Not zero in the organisation block that is the outermost of its priority class.
   std::uint8_t priority = 0;
 };
 
@@ -105,7 +105,8 @@ struct State {
   // By id and index. An entry replaces the built-in list; an empty one takes it away.
   std::map<std::pair<std::uint16_t, std::uint16_t>, std::optional<Szl>> szl;
 
-  // The outermost block first.
+  // The innermost block first. The interrupt stack is asked for by priority, local data by priority and by the place in
+  // that class, counted from 1.
   std::vector<StackFrame> stack;
   // For block status: the registers at the start of the block and after each statement that is executed, by address.
   Registers entryRegisters;

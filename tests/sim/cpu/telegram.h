@@ -13,6 +13,7 @@ constexpr std::uint16_t kWrongState = 0x8402;
 constexpr std::uint16_t kOutOfSequence = 0x8404;
 constexpr std::uint16_t kWrongPduSize = 0x8500;
 constexpr std::uint16_t kWrongMode = 0xD081;
+constexpr std::uint16_t kNoSuchLevel = 0xD084;
 constexpr std::uint16_t kNoSuchJob = 0xD0A5;
 constexpr std::uint16_t kNoSuchBlock = 0xD209;
 constexpr std::uint16_t kNoMoreBlocks = 0xD20E;
@@ -27,6 +28,9 @@ constexpr std::uint16_t kNoPasswordSet = 0xD605;
 
 // Header, long parameter and data head of a userdata answer.
 constexpr std::size_t kUserdataOverhead = 26;
+
+// What goes with a part of an upload: header, parameter and data head.
+constexpr std::size_t kTransferOverhead = 18;
 
 // A view of a PDU. Throws std::logic_error when its lengths do not add up.
 struct Telegram {
