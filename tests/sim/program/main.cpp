@@ -1,0 +1,101 @@
+// tq4_simulator: a simulated CPU behind the device of one transport, for hosts to be tried against.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "sim/iso/iso_server.h"
+
+namespace {
+
+using namespace tq4::sim;
+
+using Arguments = std::vector<std::string>;
+
+struct Device {
+  std::shared_ptr<void> front;
+  // What a host needs to find it.
+  Arguments address;
+};
+
+Device startIsoServer(Cpu& cpu) {
+  const auto server = std::make_shared<IsoServer>(cpu);
+  return {server, {server->address(), std::to_string(server->port())}};
+}
+
+const std::map<std::string, Device (*)(Cpu&)> kDevices{
+    {"tcp", startIsoServer},
+};
+
+bool runsSuccessfully(Arguments command) {
+  std::vector<char*> words;
+  for (std::string& word : command) {
+    words.push_back(word.data());
+  }
+  words.push_back(nullptr);
+#ifdef _WIN32
+  return _spawnvp(_P_WAIT, words[0], words.data()) == 0;
+#else
+  pid_t child = 0;
+  int status = 0;
+  return posix_spawnp(&child, words[0], nullptr, nullptr, words.data(), environ) == 0 &&
+         waitpid(child, &status, 0) == child && status == 0;
+#endif
+}
+
+void serveUntilEnter(const Arguments& address) {
+  std::printf("A CPU with DB 1 and DB 2 is waiting at");
+  for (const std::string& word : address) {
+    std::printf(" %s", word.c_str());
+  }
+  std::printf("\nEnter ends it.\n");
+  std::fflush(stdout);
+  std::getchar();
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: tq4_simulator TRANSPORT [HOST [ARGUMENT...]]\n"
+               "Runs HOST with the transport and the address of the device as further arguments.\nTransports:");
+  for (const auto& [name, start] : kDevices) {
+    std::fprintf(stderr, " %s", name.c_str());
+  }
+  std::fprintf(stderr, "\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || !kDevices.contains(argv[1])) {
+    return usage();
+  }
+  Cpu cpu;
+  cpu.stopLogging();
+  cpu.putDb(1, Buffer(256));
+  cpu.putDb(2, Buffer(1024));
+  const Device device = kDevices.at(argv[1])(cpu);
+
+  bool succeeded = true;
+  if (Arguments command{argv + 2, argv + argc}; command.empty()) {
+    serveUntilEnter(device.address);
+  } else {
+    command.emplace_back(argv[1]);
+    command.insert(command.end(), device.address.begin(), device.address.end());
+    succeeded = runsSuccessfully(command);
+  }
+
+  for (const std::string& violation : cpu.violations()) {
+    std::fprintf(stderr, "The CPU objects: %s\n", violation.c_str());
+    succeeded = false;
+  }
+  return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
+}
