@@ -3,6 +3,8 @@
 
 #include <winsock2.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "platform/real_deadline.h"
@@ -12,6 +14,8 @@ namespace tq4::platform {
 
 sockaddr_in socketAddress(const Ipv4Address& address, std::uint16_t port);
 Ipv4Address octets(const in_addr& address);
+
+inline int clampedSize(std::size_t size) { return static_cast<int>(std::min<std::size_t>(size, INT_MAX)); }
 
 // A socket that child processes of the host do not inherit.
 SOCKET createSocket(int type);

@@ -1,13 +1,9 @@
 #include "platform/tcp_socket.h"
 
-#include <climits>
-
 #include "platform/win32/sockets.h"
 
 namespace tq4::platform {
 namespace {
-
-int clampedSize(std::size_t size) { return static_cast<int>(std::min<std::size_t>(size, INT_MAX)); }
 
 // Some Windows versions refuse the option while the connect is under way.
 bool switchOffCoalescing(SOCKET handle) {
