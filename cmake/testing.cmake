@@ -1,6 +1,10 @@
 find_package(Threads REQUIRED)
 
-if(TQ4_TESTS AND CMAKE_CROSSCOMPILING)
+if(TQ4_TESTS OR TQ4_FUZZ OR TQ4_BENCH)
+  set(TQ4_HARNESS ON)
+endif()
+
+if(TQ4_HARNESS AND CMAKE_CROSSCOMPILING)
   set(TQ4_GOOGLETEST_SOURCES /usr/src/googletest CACHE PATH "GoogleTest's sources, for a cross build")
   set(INSTALL_GTEST OFF)
   block()
@@ -10,7 +14,7 @@ if(TQ4_TESTS AND CMAKE_CROSSCOMPILING)
   foreach(library gtest gmock gmock_main)
     target_compile_options(${library} PRIVATE -w)
   endforeach()
-elseif(TQ4_TESTS)
+elseif(TQ4_HARNESS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
   # Linking sanitized programs is most of an incremental build.

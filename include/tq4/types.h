@@ -19,20 +19,12 @@ typedef uint32_t TQ4_ULONG;
 /* Called after each chunk of an archive transfer with the number of bytes moved so far. */
 typedef void (*TQ4_PROGRESS_CALLBACK)(TQ4_ULONG bytesSoFar);
 
-#if !defined(_WIN32)
-#define TQ4_API __attribute__((visibility("default")))
-#elif defined(TQ4_BUILDING_MPI)
-#define TQ4_API __declspec(dllexport)
-#else
+/* Marks an export. The DLLs name theirs in a module-definition file instead. */
+#ifdef _WIN32
 #define TQ4_API
-#endif
-
-#if !defined(_WIN32)
-#define GSD_API __attribute__((visibility("default")))
-#elif defined(TQ4_BUILDING_GSD)
-#define GSD_API __declspec(dllexport)
 #else
-#define GSD_API
+#define TQ4_API __attribute__((visibility("default")))
 #endif
+#define GSD_API TQ4_API
 
 #endif
