@@ -81,6 +81,9 @@ class ByteWriter {
   ByteWriter(const ByteWriter&) = delete;
   ByteWriter& operator=(const ByteWriter&) = delete;
 
+  // A writer for which the whole buffer counts as written already.
+  static constexpr ByteWriter patching(MutableBytes buffer) { return ByteWriter{buffer, buffer.size()}; }
+
   [[nodiscard]] constexpr bool ok() const { return ok_; }
   [[nodiscard]] constexpr std::size_t size() const { return size_; }
   [[nodiscard]] constexpr std::size_t capacity() const { return buffer_.size(); }
@@ -132,6 +135,8 @@ class ByteWriter {
   }
 
  private:
+  constexpr ByteWriter(MutableBytes buffer, std::size_t size) : buffer_{buffer}, size_{size} {}
+
   constexpr bool grow(std::size_t count) {
     if (count > remaining()) {
       ok_ = false;

@@ -1,0 +1,40 @@
+#include "api/library.h"
+
+#include "core/instances.h"
+#include "platform/tcp_socket.h"
+#include "tq4/mpi_v2/connection.h"
+#include "transport/tcp/iso.h"
+
+namespace tq4::api {
+namespace {
+
+template <Services (*build)()>
+const Services& built() {
+  static const Services services = build();
+  return services;
+}
+
+void BibliothekStarten() { platform::startNetwork(); }
+
+// What this frees is kept in variables without destructors, so it does not matter in which order statics end.
+void BibliothekBeenden() {
+  deleteAllInstances();
+  platform::stopNetwork();
+}
+
+const struct Lifetime {
+  Lifetime() { BibliothekStarten(); }
+  ~Lifetime() { BibliothekBeenden(); }
+} lifetime;
+
+}  // namespace
+
+const Services& servicesOf(std::uint16_t kind) {
+  static constexpr Services kNothing{};
+  switch (kind) {
+    case TQ4_ISO_ON_TCP: return built<isoOnTcpServices>();
+    default: return kNothing;
+  }
+}
+
+}  // namespace tq4::api

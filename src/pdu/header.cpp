@@ -1,0 +1,63 @@
+#include "pdu/header.h"
+
+#include "support/hex.h"
+
+namespace tq4::pdu {
+namespace {
+
+constexpr std::uint8_t kProtocolId = 0x32;
+constexpr auto kLongParameterHead = hex("00 01 12 08 12");
+
+bool isUserdata(Bytes pdu, std::uint8_t type, Function function) {
+  ByteReader in{pdu};
+  return pdu.size() >= kUserdataHeaderSize && typeOf(pdu) == Type::Userdata &&
+         sameBytes(in.bytesAt(kHeaderSize, kLongParameterHead.size()), kLongParameterHead) &&
+         in.u8At(kTypeAndGroup) == (type | function.group) &&
+         (!function.subfunction || in.u8At(kSubfunction) == function.subfunction);
+}
+
+}  // namespace
+
+Type typeOf(Bytes pdu) {
+  ByteReader in{pdu};
+  return in.u8At(0) == kProtocolId ? static_cast<Type>(in.u8At(kType)) : Type::None;
+}
+
+std::uint16_t referenceOf(Bytes pdu) { return ByteReader{pdu}.u16At(kReference); }
+
+Function functionOf(Bytes request) {
+  ByteReader in{request};
+  return {lowByte(in.u8At(kTypeAndGroup) & 0x0FU), in.u8At(kSubfunction)};
+}
+
+bool isAckData(Bytes pdu, std::uint16_t reference) {
+  return pdu.size() >= kAckHeaderSize && typeOf(pdu) == Type::AckData && referenceOf(pdu) == reference;
+}
+
+bool isResponse(Bytes pdu, Function function, std::optional<std::uint16_t> reference) {
+  return isUserdata(pdu, kResponse, function) && (!reference || referenceOf(pdu) == reference);
+}
+
+bool isPush(Bytes pdu, Function function) { return isUserdata(pdu, kPush, function); }
+
+bool isAnswer(Bytes pdu) {
+  const Type type = typeOf(pdu);
+  return type == Type::Ack || type == Type::AckData ||
+         (type == Type::Userdata && (ByteReader{pdu}.u8At(kTypeAndGroup) & kResponse) != 0);
+}
+
+ErrorWord ackError(Bytes pdu) { return ByteReader{pdu}.u16At(kAckError); }
+
+ErrorWord userdataError(Bytes pdu) { return ByteReader{pdu}.u16At(kUserdataError); }
+
+std::optional<std::size_t> S7_SZLDatenAnfangSuchen(Bytes answer, std::size_t start) {
+  ByteReader in{answer};
+  for (std::size_t offset = start; in.has(offset, 2); ++offset) {
+    if (in.u16At(offset) == kOctetStringOk) {
+      return offset;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace tq4::pdu

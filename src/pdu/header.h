@@ -1,0 +1,95 @@
+// The layout of an S7 PDU and the checks that every answer passes. Offsets count from the byte 0x32.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "pdu/error_words.h"
+#include "support/bytes.h"
+
+namespace tq4::pdu {
+
+constexpr std::uint16_t kDefaultPduSize = 240;
+
+// Hosts see requests, and some answers, behind the six-byte head of a PC-adapter telegram.
+constexpr std::size_t kAdapterHeadSize = 6;
+
+// Every PDU
+constexpr std::size_t kType = 1;
+// Our reference stands one byte further left than the CPU's field (4-5), which the CPU echoes all the same.
+constexpr std::size_t kReference = 3;
+constexpr std::size_t kPlcReference = 4;
+constexpr std::size_t kParameterLength = 6;
+constexpr std::size_t kDataLength = 8;
+constexpr std::size_t kHeaderSize = 10;
+
+enum class Type : std::uint8_t { None = 0, Job = 1, Ack = 2, AckData = 3, Userdata = 7 };
+
+// Jobs
+constexpr std::size_t kJobFunction = 10;
+
+// Ack-data
+constexpr std::size_t kAckError = 10;
+constexpr std::size_t kAckHeaderSize = 12;
+constexpr std::size_t kAckFunction = 12;
+
+constexpr std::uint8_t kPiService = 0x28;
+constexpr std::uint8_t kSetupCommunication = 0xF0;
+
+// Userdata with the long parameter form
+constexpr std::size_t kTypeAndGroup = 15;
+constexpr std::size_t kSubfunction = 16;  // with the sequence number behind it: the job number or follow-up word
+constexpr std::size_t kDataUnitReference = 18;
+constexpr std::size_t kMoreFollows = 19;
+constexpr std::size_t kUserdataError = 20;
+constexpr std::size_t kUserdataHeaderSize = 22;
+constexpr std::size_t kReturnCode = 22;
+constexpr std::size_t kPayloadLength = 24;
+constexpr std::size_t kPayload = 26;
+
+// The high nibble of kTypeAndGroup
+constexpr std::uint8_t kPush = 0x00;
+constexpr std::uint8_t kRequest = 0x40;
+constexpr std::uint8_t kResponse = 0x80;
+
+// Return codes of a data item
+constexpr std::uint8_t kItemOk = 0xFF;
+constexpr std::uint8_t kItemMissing = 0x0A;
+constexpr std::uint16_t kOctetStringOk = 0xFF09;  // with the transport size
+
+struct Function {
+  std::uint8_t group;
+  std::optional<std::uint8_t> subfunction;  // none: any
+};
+
+constexpr std::uint8_t kProgramGroup = 1;
+constexpr Function kAnyProgramFunction{kProgramGroup, std::nullopt};
+constexpr Function kVariableStatus{kProgramGroup, 0x02};
+constexpr Function kVariableControl{kProgramGroup, 0x08};
+constexpr Function kPollJob{kProgramGroup, 0x0E};
+constexpr Function kBlockList{3, 0x02};
+constexpr Function kSzl{4, 0x01};
+
+// None when the bytes are no S7 PDU.
+Type typeOf(Bytes pdu);
+std::uint16_t referenceOf(Bytes pdu);
+// The function that a userdata request asks for.
+Function functionOf(Bytes request);
+
+bool isAckData(Bytes pdu, std::uint16_t reference);
+// Without a reference any is accepted.
+bool isResponse(Bytes pdu, Function function, std::optional<std::uint16_t> reference);
+// Pushes carry no reference.
+bool isPush(Bytes pdu, Function function);
+// Whether the PDU answers a request of whatever kind, rather than being a push or a job of the PLC.
+bool isAnswer(Bytes pdu);
+
+// 0 when the PDU is too short to hold one.
+ErrorWord ackError(Bytes pdu);
+ErrorWord userdataError(Bytes pdu);
+
+// Where the data part (FF 09) begins, searched from `start`.
+std::optional<std::size_t> S7_SZLDatenAnfangSuchen(Bytes answer, std::size_t start = 0);
+
+}  // namespace tq4::pdu

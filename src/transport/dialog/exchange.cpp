@@ -1,0 +1,115 @@
+#include "transport/dialog/exchange.h"
+
+namespace tq4::dialog {
+
+Exchange::Exchange(Link& link, ErrorWord& error) : link_{link}, connection_{link.connection()}, error_{error} {
+  error_ = 0;
+}
+
+bool Exchange::fail(int code) {
+  result_ = code;
+  return false;
+}
+
+bool Exchange::send(Bytes job, const StepCode& code, Secret secret) {
+  ByteBuffer<pdu::kMaxVariableJobSize> numbered{job};
+  numbered.u16At(pdu::kReference, connection_.PDUReferenz);
+  return sendUnnumbered(numbered.written(), code, secret);
+}
+
+bool Exchange::sendUnnumbered(Bytes job, const StepCode& code, Secret secret) {
+  if (job.size() < pdu::kHeaderSize) {
+    return fail(code.of(Outcome::failedAt(0)));
+  }
+  reference_ = pdu::referenceOf(job);
+  const Outcome outcome = link_.sendJob(job, secret);
+  if (outcome.kind == Outcome::Refused) {
+    error_ = errors::kJobRefused;
+    return false;
+  }
+  return outcome.done() || fail(code.of(outcome));
+}
+
+bool Exchange::reply(Bytes pdu, const StepCode& code) {
+  const Outcome outcome = link_.sendReply(pdu);
+  if (outcome.kind == Outcome::Refused) {
+    error_ = errors::kJobRefused;
+    return false;
+  }
+  return outcome.done() || fail(code.of(outcome));
+}
+
+bool Exchange::receive(Expect expect, const StepCode& code, std::chrono::microseconds timeout) {
+  received_ = link_.receive(expect, timeout);
+  return received_.outcome.done() || fail(code.of(received_.outcome));
+}
+
+bool Exchange::confirm(const StepCode& code) {
+  const Outcome outcome = link_.confirm();
+  return outcome.done() || code.of(outcome) == 0 || fail(code.of(outcome));
+}
+
+bool Exchange::ask(Bytes job, const Steps& steps, Secret secret) {
+  return send(job, steps.send, secret) && receive(Expect::Answer, steps.receive);
+}
+
+bool Exchange::askForAckData(Bytes job, const Steps& steps) {
+  return ask(job, steps) && (isAckData() || fail(steps.header));
+}
+
+bool Exchange::askForResponse(Bytes job, const Steps& steps, Secret secret) {
+  return ask(job, steps, secret) && (isResponse(pdu::functionOf(job), steps.reference) || fail(steps.header));
+}
+
+bool Exchange::askForAckOrAckData(Bytes job, const Steps& steps) {
+  if (!ask(job, steps)) {
+    return false;
+  }
+  const bool plainAck = pdu::typeOf(pdu()) == pdu::Type::Ack && pdu().size() >= pdu::kAckHeaderSize;
+  const bool refusal = pdu::typeOf(pdu()) != pdu::Type::AckData && pdu::ackError(pdu()) != 0;
+  return isAckData() || plainAck || refusal || fail(steps.header);
+}
+
+bool Exchange::isAckData() const { return received_.inSequence && pdu::isAckData(pdu(), reference_); }
+
+bool Exchange::isResponse(pdu::Function function, Reference reference) const {
+  return received_.inSequence &&
+         pdu::isResponse(pdu(), function, reference == Reference::Compared ? std::optional{reference_} : std::nullopt);
+}
+
+bool Exchange::isPush(pdu::Function function) const { return received_.inSequence && pdu::isPush(pdu(), function); }
+
+void Exchange::deliver(ByteWriter& answer, std::size_t headSize) {
+  answer.clear();
+  answer.fill(headSize - std::min(headSize, received_.head.size())).bytes(received_.head).bytes(received_.pdu);
+  if (!answer.ok()) {
+    answer.clear();
+    error_ = errors::kBufferTooSmall;
+  }
+}
+
+void Exchange::advanceAnswer() { pdu::S7_FolgenummerEmpfangenWeiter(connection_.FolgenummerEmpfangen); }
+
+void Exchange::advanceRequest() {
+  pdu::S7_FolgenummerSendenWeiter(connection_.FolgenummerSenden);
+  pdu::S7_PDUReferenzWeiter(connection_.PDUReferenz);
+}
+
+void Exchange::advanceSequence() {
+  pdu::S7_FolgenummerSendenWeiter(connection_.FolgenummerSenden);
+  advanceAnswer();
+}
+
+void Exchange::advanceAll() {
+  advanceRequest();
+  advanceAnswer();
+}
+
+int Exchange::finish(const StepCode& confirmCode) {
+  if (confirm(confirmCode)) {
+    advanceAll();
+  }
+  return result_;
+}
+
+}  // namespace tq4::dialog

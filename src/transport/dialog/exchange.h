@@ -1,0 +1,110 @@
+// The steps of which every dialogue is made, and the codes by which a transport names their failures.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+
+#include "transport/dialog/link.h"
+
+namespace tq4::dialog {
+
+// The result of a service when one operation of the link fails: a single code, or one per stage of the operation.
+class StepCode {
+ public:
+  // Whatever a transport forgets to name is still a failure.
+  constexpr StepCode() : StepCode{-1} {}
+  constexpr StepCode(int code) { codes_.fill(code); }
+  // The last code serves all further stages.
+  constexpr StepCode(std::initializer_list<int> codes) {
+    for (std::size_t stage = 0; stage < codes_.size(); ++stage) {
+      codes_[stage] = codes.begin()[std::min(stage, codes.size() - 1)];
+    }
+  }
+
+  // first, first - 1, first - 2, ...
+  static constexpr StepCode from(int first) {
+    StepCode consecutive;
+    for (int& code : consecutive.codes_) {
+      code = first--;
+    }
+    return consecutive;
+  }
+
+  [[nodiscard]] constexpr int of(Outcome outcome) const { return codes_[std::min(outcome.stage, codes_.size() - 1)]; }
+
+ private:
+  std::array<int, 8> codes_{};
+};
+
+// For a confirmation whose failure does not fail the service.
+constexpr StepCode kUnchecked{0};
+
+enum class Reference { Compared, Waived };
+
+struct Steps {
+  StepCode send;
+  StepCode receive;
+  int header = -1;    // the answer is not the one expected, or too short for its fields
+  int function = -1;  // only where a dialogue says so
+  StepCode confirm;
+  Reference reference = Reference::Compared;  // of userdata answers
+};
+
+// One run through a dialogue. A step that returns false has ended it, and result() is what the service returns.
+class Exchange {
+ public:
+  // Clears the error word.
+  Exchange(Link& link, ErrorWord& error);
+
+  [[nodiscard]] int result() const { return result_; }
+  bool fail(int code);
+
+  // Sends a job with the connection's PDU reference in it.
+  bool send(Bytes job, const StepCode& code, Secret secret = {});
+  bool sendUnnumbered(Bytes job, const StepCode& code, Secret secret = {});
+  bool reply(Bytes pdu, const StepCode& code);
+  bool receive(Expect expect, const StepCode& code, std::chrono::microseconds timeout = {});
+  bool confirm(const StepCode& code);
+
+  // send() and receive().
+  bool ask(Bytes job, const Steps& steps, Secret secret = {});
+  // ask() and the header check.
+  bool askForAckData(Bytes job, const Steps& steps);
+  bool askForResponse(Bytes job, const Steps& steps, Secret secret = {});
+  // As askForAckData(), but takes any other type of answer for a refusal, whose error word stands in the same place.
+  bool askForAckOrAckData(Bytes job, const Steps& steps);
+
+  // The PDU last received.
+  [[nodiscard]] Bytes pdu() const { return received_.pdu; }
+  [[nodiscard]] std::size_t headSize() const { return received_.head.size(); }
+  [[nodiscard]] bool silent() const { return received_.outcome.kind == Outcome::Silent; }
+  [[nodiscard]] bool isAckData() const;
+  [[nodiscard]] bool isResponse(pdu::Function function, Reference reference = Reference::Compared) const;
+  [[nodiscard]] bool isPush(pdu::Function function) const;
+
+  // Makes that PDU the host's answer, behind the link's head, which is filled up in front to `headSize` bytes. An
+  // answer that does not fit is error word 521.
+  void deliver(ByteWriter& answer, std::size_t headSize = 0);
+
+  // The counters move only after a step has worked, so that a retry uses the same values.
+  void advanceAnswer();    // FolgenummerEmpfangen
+  void advanceRequest();   // FolgenummerSenden and PDUReferenz
+  void advanceSequence();  // both Folgenummern
+  void advanceAll();
+
+  // confirm() and advanceAll(): the end of the common dialogue.
+  int finish(const StepCode& confirmCode);
+
+ private:
+  Link& link_;
+  TMPI_V2Class& connection_;
+  ErrorWord& error_;
+  Received received_;
+  std::uint16_t reference_ = 0;
+  int result_ = 0;
+};
+
+}  // namespace tq4::dialog

@@ -1,0 +1,42 @@
+#include "transport/dialog/late_answers.h"
+
+namespace tq4::dialog {
+namespace {
+
+constexpr std::size_t kCount = 5;
+
+}  // namespace
+
+void LateAnswers::mark(MutableBytes job) {
+  if (due_) {
+    abandoned_ = lowByte(abandoned_ % UINT8_MAX + 1U);
+  }
+  if (abandoned_ != 0) {
+    ByteWriter::patching(job).u8At(kCount, abandoned_);
+  }
+  reference_ = pdu::referenceOf(job);
+  due_ = true;
+}
+
+void LateAnswers::expect(Expect what) {
+  expected_ = what;
+  due_ = due_ || what == Expect::Push || what == Expect::PlcJob;
+}
+
+bool LateAnswers::admit(MutableBytes pdu) {
+  if (pdu::isAnswer(pdu)) {
+    if (abandoned_ != 0) {
+      if (ByteReader{pdu}.u8At(kCount) != abandoned_) {
+        return false;
+      }
+      ByteWriter::patching(pdu).u8At(kCount, 0);
+    }
+    due_ = due_ && !(expected_ == Expect::Answer && pdu::referenceOf(pdu) == reference_);
+    return true;
+  }
+  // Pushes and jobs of the PLC carry no count, but they follow their answer: one that precedes it is an old one.
+  const bool pushOrJob = pdu::typeOf(pdu) == pdu::Type::Userdata || pdu::typeOf(pdu) == pdu::Type::Job;
+  return abandoned_ == 0 || expected_ != Expect::Answer || !pushOrJob;
+}
+
+}  // namespace tq4::dialog

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "transport/dialog/link.h"
+
+namespace tq4::dialog {
+
+// Keeps the answer to an abandoned request from being taken for that of a later one.
+//
+// The PDU reference cannot do this: it stays the same after a failure, and is 0 for all variable jobs. So header byte
+// 5, which CPUs echo, counts the requests that were abandoned since the link was opened. Until the first one it is 0.
+class LateAnswers {
+ public:
+  // To be called with each job just before it is sent.
+  void mark(MutableBytes job);
+  // To be called before each wait.
+  void expect(Expect what);
+  // Whether a PDU that came during that wait belongs to it; if not, the link drops it and waits on. The count is
+  // wiped from an admitted answer, so hosts never see it.
+  bool admit(MutableBytes pdu);
+  // The dialogue has accepted what came.
+  void settle() { due_ = false; }
+
+ private:
+  std::uint8_t abandoned_ = 0;
+  bool due_ = false;  // the PLC still owes something for the last job
+  std::uint16_t reference_ = 0;
+  Expect expected_ = Expect::Answer;
+};
+
+}  // namespace tq4::dialog

@@ -1,0 +1,173 @@
+#include "transport/dialog/queries.h"
+
+namespace tq4::dialog {
+namespace {
+
+// Far more than the deepest stack needs; a PLC that pushes on is broken.
+constexpr int kMaxStackPushes = 256;
+
+bool hasData(Bytes answer) { return ByteReader{answer}.u16At(pdu::kReturnCode) == pdu::kOctetStringOk; }
+
+bool moreFollows(Bytes answer) { return ByteReader{answer}.u8At(pdu::kMoreFollows) != 0; }
+
+ErrorWord errorOfMissingItem(Bytes answer) {
+  return ByteReader{answer}.u8At(pdu::kReturnCode) == pdu::kItemMissing ? pdu::userdataError(answer) : 0;
+}
+
+// None when the answer holds less than it announces.
+std::optional<Bytes> payloadOf(Bytes answer) {
+  ByteReader in{answer};
+  const Bytes payload = in.bytesAt(pdu::kPayload, in.u16At(pdu::kPayloadLength));
+  return in.ok() ? std::optional{payload} : std::nullopt;
+}
+
+// Whether the answer is a refusal, or else holds all the data that it announces.
+bool isWhole(Bytes answer) { return (!hasData(answer) && pdu::userdataError(answer) != 0) || payloadOf(answer); }
+
+bool askForList(Exchange& exchange, Bytes request, const Steps& steps) {
+  return exchange.askForResponse(request, steps) && (isWhole(exchange.pdu()) || exchange.fail(steps.header));
+}
+
+bool askForStack(Exchange& exchange, Bytes request, const Steps& steps, ByteWriter& answer, ErrorWord& error) {
+  answer.clear();
+  if (!askForList(exchange, request, steps)) {
+    return false;
+  }
+  error = hasData(exchange.pdu()) ? 0 : pdu::userdataError(exchange.pdu());
+  exchange.deliver(answer);
+  return true;
+}
+
+}  // namespace
+
+int readSzl(Link& link, SzlQuery& query, const Steps& steps, SzlRefusal refusal, ByteWriter& answer, ErrorWord& error) {
+  Exchange exchange{link, error};
+  answer.clear();
+  const auto request =
+      query.followUp ? pdu::InfoFortsetzen(query.followUpWord) : pdu::InfoUeberAGAbfragen(query.id, query.index);
+  if (!exchange.ask(request, steps)) {
+    return exchange.result();
+  }
+  if (!exchange.isResponse(pdu::kSzl, steps.reference)) {
+    return steps.header;
+  }
+
+  error = pdu::userdataError(exchange.pdu());
+  if (error == 0 && !hasData(exchange.pdu())) {
+    error = errors::kNoSuchInformation;
+  }
+  if (error != 0) {
+    return refusal == SzlRefusal::Fails ? steps.header : exchange.finish(steps.confirm);
+  }
+
+  const std::optional<Bytes> payload = payloadOf(exchange.pdu());
+  if (!payload) {
+    return steps.header;
+  }
+  if (!query.followUp) {
+    ByteReader list{*payload};
+    if (list.u16At(0) != query.id || list.u16At(2) != query.index || !list.ok()) {
+      return steps.header;
+    }
+    query.followUpWord = ByteReader{exchange.pdu()}.u16At(pdu::kSubfunction);
+  }
+  exchange.deliver(answer);
+  return exchange.finish(steps.confirm);
+}
+
+int countBlocks(Link& link, const Steps& steps, ByteWriter& answer, ErrorWord& error) {
+  Exchange exchange{link, error};
+  answer.clear();
+  if (!askForList(exchange, pdu::AnzahlBausteineImAGAbfragen, steps)) {
+    return exchange.result();
+  }
+  error = pdu::userdataError(exchange.pdu());
+  exchange.deliver(answer);
+  return exchange.finish(steps.confirm);
+}
+
+int listBlocks(Link& link, std::uint16_t blockType, const Steps& steps, ByteWriter& answer, ErrorWord& error) {
+  Exchange exchange{link, error};
+  answer.clear();
+  if (!askForList(exchange, pdu::BausteineEinesTypsImAGAbfragen(blockType), steps)) {
+    return exchange.result();
+  }
+  error = errorOfMissingItem(exchange.pdu());
+  exchange.deliver(answer);
+
+  const auto followUp = pdu::BausteinlisteFortsetzen(ByteReader{exchange.pdu()}.u16At(pdu::kSubfunction));
+  const Steps further{
+      .send = steps.header, .receive = steps.header, .header = steps.header, .reference = Reference::Waived};
+  bool more = moreFollows(exchange.pdu());
+  while (more && error == 0) {
+    if (exchange.finish(steps.header) != 0 || !askForList(exchange, followUp, further)) {
+      return exchange.result();
+    }
+    const Bytes entries = ByteReader{exchange.pdu()}.from(pdu::kPayload);
+    error = errorOfMissingItem(exchange.pdu());
+    if (error == 0 && !answer.bytes(entries).ok()) {
+      error = errors::kBufferTooSmall;
+    }
+    more = moreFollows(exchange.pdu()) && hasData(exchange.pdu()) && !entries.empty();
+  }
+  return exchange.finish(steps.confirm);
+}
+
+int describeBlock(Link& link, BlockQuery& query, const Steps& steps, ByteWriter& answer, ErrorWord& error) {
+  Exchange exchange{link, error};
+  answer.clear();
+  if (!exchange.askForResponse(pdu::BausteinDatenImAGAbfragen(query.block), steps)) {
+    return exchange.result();
+  }
+  error = errorOfMissingItem(exchange.pdu());
+  if (error == 0) {
+    query.information = pdu::parseBlockInformation(exchange.pdu());
+    if (!query.information || !sameBytes(query.information->typeAndNumber, query.typeAndNumber)) {
+      error = errors::kNoBlockInformation;
+    }
+  }
+  exchange.deliver(answer);
+  return exchange.finish(steps.confirm);
+}
+
+int readStack(Link& link, Bytes request, const Steps& steps, ByteWriter& answer, ErrorWord& error) {
+  Exchange exchange{link, error};
+  return askForStack(exchange, request, steps, answer, error) ? exchange.finish(steps.confirm) : exchange.result();
+}
+
+int readBStack(Link& link, const Steps& steps, const PushSteps& pushSteps, ByteWriter& answer, ErrorWord& error) {
+  const auto request = pdu::BStackDatenAbrufen();
+  Exchange exchange{link, error};
+  if (!askForStack(exchange, request, steps, answer, error) || !exchange.confirm(steps.confirm)) {
+    return exchange.result();
+  }
+
+  const std::size_t lengthField = exchange.headSize() + pdu::kPayloadLength;
+  const std::size_t dataStart = exchange.headSize() + pdu::kPayload;
+  // After an error the pushes are still taken, or the next service would meet them.
+  for (int pushes = 0; ByteReader{exchange.pdu()}.u8At(pdu::kMoreFollows) == 1; ++pushes) {
+    exchange.advanceAnswer();
+    if (!exchange.receive(Expect::Push, pushSteps.receive)) {
+      return exchange.result();
+    }
+    const std::optional<Bytes> data = payloadOf(exchange.pdu());
+    if (!exchange.isPush(pdu::functionOf(request)) || !data || pushes == kMaxStackPushes) {
+      return pushSteps.header;
+    }
+    if (error == 0 && !hasData(exchange.pdu())) {
+      error = pdu::userdataError(exchange.pdu());
+    }
+    if (error == 0) {
+      answer.bytes(*data);
+      answer.u16At(lengthField, answer.size() - dataStart);
+      error = answer.ok() ? 0 : errors::kBufferTooSmall;
+    }
+    if (!exchange.confirm(pushSteps.confirm)) {
+      return exchange.result();
+    }
+  }
+  exchange.advanceAll();
+  return 0;
+}
+
+}  // namespace tq4::dialog
