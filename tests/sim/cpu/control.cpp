@@ -6,7 +6,7 @@
 namespace tq4::sim {
 namespace {
 
-// A mode change that cannot be made is answered without an error word, by a reason behind the function code.
+// A stop or warm restart that cannot be made is answered without an error word, by a reason behind the function code.
 enum class Reason : std::uint8_t { SwitchAtStop = 0x02, AlreadyRunning = 0x03, AlreadyStopped = 0x07 };
 
 void decline(Exchange& exchange, Reason reason) {
@@ -45,6 +45,17 @@ void deleteBlock(Exchange& exchange, View argument) {
   exchange.confirm();
 }
 
+void warmRestart(Exchange& exchange) {
+  if (exchange.state.mode == Mode::Run) {
+    decline(exchange, Reason::AlreadyRunning);
+  } else if (exchange.state.modeSwitch == ModeSwitch::Stop) {
+    decline(exchange, Reason::SwitchAtStop);
+  } else {
+    exchange.state.changeMode(Mode::Run);
+    exchange.confirm();
+  }
+}
+
 void copyRamToRom(Exchange& exchange) {
   if (exchange.state.mode != Mode::Stop) {
     fail(exchange, error::kWrongState);
@@ -71,10 +82,11 @@ void invokeProgram(Exchange& exchange) {
   const View name = from(parameter, 10 + argument.size());
   const std::string program = textAt(name, 1, byteAt(name, 0));
 
-  if (program == "P_PROGRAM") {
-    restart(exchange);
-  } else if (!mayChange(exchange)) {
+  if (!mayChange(exchange)) {
     return;
+  }
+  if (program == "P_PROGRAM") {
+    warmRestart(exchange);
   } else if (program == "_INSE") {
     insertBlock(exchange, argument);
   } else if (program == "_DELE") {
@@ -101,14 +113,12 @@ void stop(Exchange& exchange) {
   }
 }
 
-void restart(Exchange& exchange) {
+void hotRestart(Exchange& exchange) {
   if (!mayChange(exchange)) {
     return;
   }
-  if (exchange.state.mode == Mode::Run) {
-    decline(exchange, Reason::AlreadyRunning);
-  } else if (exchange.state.modeSwitch == ModeSwitch::Stop) {
-    decline(exchange, Reason::SwitchAtStop);
+  if (exchange.state.mode == Mode::Run || exchange.state.modeSwitch == ModeSwitch::Stop) {
+    exchange.refuse(error::kWrongState);
   } else {
     exchange.state.changeMode(Mode::Run);
     exchange.confirm();

@@ -31,7 +31,7 @@ constexpr Service kServices[] = {
     {PduType::Job, 0x1F, endUpload},
     {PduType::Job, 0x28, invokeProgram},
     {PduType::Job, 0x29, stop},
-    {PduType::Job, 0x2A, restart},
+    {PduType::Job, 0x2A, hotRestart},
     {PduType::Userdata, 0x100 | kBlockStatus, startJob},
     {PduType::Userdata, 0x100 | kVariableStatus, startJob},
     {PduType::Userdata, 0x103, readInterruptStack},

@@ -82,7 +82,7 @@ void takeDownloadEnd(Exchange& exchange);
 // control.cpp
 void invokeProgram(Exchange& exchange);
 void stop(Exchange& exchange);
-void restart(Exchange& exchange);
+void hotRestart(Exchange& exchange);
 void resetMemory(Exchange& exchange);
 void readClock(Exchange& exchange);
 void setClock(Exchange& exchange);

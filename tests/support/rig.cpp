@@ -1,0 +1,46 @@
+#include "support/rig.h"
+
+#include <algorithm>
+
+#include "tq4/mpi_v2.h"
+
+namespace tq4::test {
+
+std::vector<Transport> transports() {
+  std::vector<Transport> all;
+  all.push_back(isoTransport());
+  return all;
+}
+
+bool Transport::offers(Service service) const { return std::find(lacks.begin(), lacks.end(), service) == lacks.end(); }
+
+void requireSuccess(const char* step, long result, int errorWord) {
+  if (result != 0 || errorWord != 0) {
+    throw std::runtime_error{std::string{step} + " gave " + std::to_string(result) + ", error word " +
+                             std::to_string(errorWord)};
+  }
+}
+
+Station::Connection::Connection(unsigned short kind) {
+  if (!MPI_V2_NeueInstanzAnlegen(&id, kind)) {
+    throw std::runtime_error{"no connection object"};
+  }
+}
+
+Station::Connection::~Connection() { MPI_V2_InstanzLoeschen(id); }
+
+Station::Station(const Transport& transport) : rig_{transport.start(cpu)}, connection_{transport.kind} {
+  setTimeout(kPatientTimeout);
+  rig_->connect(id());
+  cpu.clearLog();
+  clock.clearSleeps();
+}
+
+Station::~Station() { rig_->disconnect(id()); }
+
+void Station::reconnect() {
+  rig_->disconnect(id());
+  rig_->connect(id());
+}
+
+}  // namespace tq4::test
