@@ -7,6 +7,8 @@
 #ifndef TQ4_MPI6_H
 #define TQ4_MPI6_H
 
+#include "tq4/mpi6/connection.h"
 #include "tq4/mpi6/conversions.h"
+#include "tq4/mpi6/diagnostics.h"
 
 #endif

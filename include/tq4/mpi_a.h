@@ -10,6 +10,8 @@
 #ifndef TQ4_MPI_A_H
 #define TQ4_MPI_A_H
 
+#include "tq4/mpi_a/connection.h"
 #include "tq4/mpi_a/conversions.h"
+#include "tq4/mpi_a/diagnostics.h"
 
 #endif

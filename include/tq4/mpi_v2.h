@@ -17,6 +17,7 @@
 #include "tq4/mpi_v2/bus_parameters.h"
 #include "tq4/mpi_v2/connection.h"
 #include "tq4/mpi_v2/control.h"
+#include "tq4/mpi_v2/diagnostics.h"
 #include "tq4/mpi_v2/routing.h"
 #include "tq4/mpi_v2/settings.h"
 

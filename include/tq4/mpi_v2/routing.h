@@ -17,4 +17,29 @@ struct MPI_DLL_ROUTING_STRUCT {
 #pragma pack(pop)
 static_assert(sizeof(MPI_DLL_ROUTING_STRUCT) == 59, "the routing record is packed");
 
+/* All these functions return false for a null record, and for one whose IP text has no terminator. */
+
+/* Sets the target of the next MPI_V2_KommunikationZumAGAufbauen with `routing`; a connect without it forgets the
+ * target. Keep the rack within 0..7 and the slot within 0..31: they share one byte on the wire. */
+TQ4_API bool MPI_V2_MPIRoutingStructUebernehmen(int id, MPI_DLL_ROUTING_STRUCT* source);
+
+/* Copies a record. The form with an id does the same, provided that the connection exists. */
+TQ4_API bool MPI_V2_MPIRoutingStructKopieren(MPI_DLL_ROUTING_STRUCT* destination, MPI_DLL_ROUTING_STRUCT* source);
+TQ4_API bool MPI_V2_MPIRoutingStructKopieren(int id, MPI_DLL_ROUTING_STRUCT* destination,
+                                             MPI_DLL_ROUTING_STRUCT* source);
+
+/* All numbers 0 and the IP text empty, except ZielNetzIstMPI_DP, which is 1. Takes a record with any content. */
+TQ4_API bool MPI_V2_MPI_ResetMPIRoutingStruct(MPI_DLL_ROUTING_STRUCT* record);
+
+/* Stores the record and the host's flag `useRouting` as eight keys "MPI_Routing_..." of an INI file. A null or empty
+ * `section` stands for "MPI_ROUTING_SEKTION". False when a key cannot be written. */
+TQ4_API bool MPI_V2_MPIRoutingStructInDateiSchreiben(MPI_DLL_ROUTING_STRUCT* record, unsigned char useRouting,
+                                                     char* file, char* section);
+
+/* Resets the record and reads both back. A value out of range (slot or rack above 32, address above 126, an IP text
+ * that names no host) keeps its reset value without a failure. False at the first missing key; only the IP text may
+ * be left out. */
+TQ4_API bool MPI_V2_MPIRoutingStructAusDateiLesen(MPI_DLL_ROUTING_STRUCT* record, unsigned char* useRouting, char* file,
+                                                  char* section);
+
 #endif

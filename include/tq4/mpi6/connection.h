@@ -1,0 +1,34 @@
+/* Opening, connecting and closing. tq4/mpi_a/connection.h describes the twins. */
+#ifndef TQ4_MPI6_CONNECTION_H
+#define TQ4_MPI6_CONNECTION_H
+
+#include "tq4/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* MPI_A_Einleitung_TCP_IP_Direct */
+TQ4_API bool MPI6_OpenTcpIp(int32_t* id, char* ipAddress, int32_t slot, uint16_t* error);
+
+/* As MPI6_OpenTcpIp, for an S7-1200: slot 0, and the connection is put into S7-1200 mode. */
+TQ4_API bool MPI6_OpenTcpIp_S71200(int32_t* id, char* ipAddress, uint16_t* error);
+
+/* MPI_A_KommuZumAGAufbauen */
+TQ4_API bool MPI6_ConnectToPLC(int32_t id, uint8_t plcAddress, uint16_t* error);
+
+/* MPI_A_SetRoutingData */
+TQ4_API bool MPI6_SetRoutingData(int32_t id, uint8_t slot, uint8_t rack, uint8_t mpiDpAddress, char* ipAddress,
+                                 uint16_t subnetIdHigh, uint16_t subnetIdLow, bool targetIsMpiDp, uint16_t* error);
+
+/* MPI_A_KommuZumAGAufbauen_Routen */
+TQ4_API bool MPI6_ConnectToPLCRouting(int32_t id, uint8_t plcAddress, uint16_t* error);
+
+/* MPI_A_KommuBeenden */
+TQ4_API bool MPI6_CloseCommunication(int32_t id, uint16_t* error);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

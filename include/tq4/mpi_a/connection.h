@@ -1,0 +1,53 @@
+/* Opening, connecting and closing. */
+#ifndef TQ4_MPI_A_CONNECTION_H
+#define TQ4_MPI_A_CONNECTION_H
+
+#include "tq4/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Opens an ISO-on-TCP connection (port 102) to the CPU in `slot` of rack 0, with time-outs of 3 s, and gives its id.
+ * MPI_A_KommuZumAGAufbauen comes next. The call does not wait for TCP, so a wrong address shows only there.
+ * Leading zeros in `ipAddress` are removed in place; a text without any is not written to.
+ * On failure `id` is -1 and nothing is left to close. Error words: 581 to 585, 1000 (100 connections exist). */
+TQ4_API bool MPI_A_Einleitung_TCP_IP_Direct(int32_t* id, char* ipAddress, int32_t slot, uint16_t* error);
+
+/* Connects to the PLC with that MPI or DP address, 0..126; ISO-on-TCP has no use for it. Forgets any routing data.
+ * Error words: 509 (also for an unknown id), 510, 0x4116 (the station refuses). */
+TQ4_API bool MPI_A_KommuZumAGAufbauen(int32_t id, uint8_t plcAddress, uint16_t* error);
+
+/* Names a CPU in another subnet for MPI_A_KommuZumAGAufbauen_Routen: `slot` 0..31, `rack` 0..7, `mpiDpAddress` 0..126
+ * and the two words of the subnet id, which must not both be 0. If `targetIsMpiDp`, the CPU is the station
+ * `mpiDpAddress` and `ipAddress` may be null; else it is the host `ipAddress`, a dotted text of at most 50 characters.
+ * `error` is written only for a bad argument (510): not on success, and not for an unknown id. */
+TQ4_API bool MPI_A_SetRoutingData(int32_t id, uint8_t slot, uint8_t rack, uint8_t mpiDpAddress, char* ipAddress,
+                                  uint16_t subnetIdHigh, uint16_t subnetIdLow, bool targetIsMpiDp, uint16_t* error);
+
+/* Connects through the station `plcAddress` to the CPU that MPI_A_SetRoutingData has named.
+ * Error words: 510 (also without routing data), 509, 0x4116. */
+TQ4_API bool MPI_A_KommuZumAGAufbauen_Routen(int32_t id, uint8_t plcAddress, uint16_t* error);
+
+/* Ends the communication and deletes the connection; the id is invalid afterwards. False (510) only for an unknown id.
+ * `error` is not cleared: it becomes 509 when the leave-taking failed and 513 when the COM port could not be closed,
+ * and the result is true all the same. */
+TQ4_API bool MPI_A_KommuBeenden(int32_t id, uint16_t* error);
+
+/* The source SAP of a NetLink, and the source TSAP byte of ISO-on-TCP, for the next connect. False for an unknown id.
+ */
+TQ4_API bool MPI_A_SetNetLink_SSAP(int32_t id, uint8_t sap);
+TQ4_API bool MPI_A_SetZRTRFC1006_SSAP(int32_t id, uint8_t tsap);
+
+/* How long a serial adapter may take to begin its answer. Less than 200 ms is refused, less than 2500 ms counts as
+ * 2500. False also for an unknown id. */
+TQ4_API bool MPI_A_SetTimeOut_RS232(int32_t id, uint16_t milliseconds);
+
+/* A value other than 0 makes a chunked DB read end with 605 before its next chunk. Always true. */
+TQ4_API bool MPI_A_SetReadDBCancelVar(int32_t id, uint8_t cancel);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
