@@ -17,8 +17,10 @@
 #include "tq4/mpi_v2/bus_parameters.h"
 #include "tq4/mpi_v2/connection.h"
 #include "tq4/mpi_v2/control.h"
+#include "tq4/mpi_v2/conversions.h"
 #include "tq4/mpi_v2/diagnostics.h"
 #include "tq4/mpi_v2/routing.h"
 #include "tq4/mpi_v2/settings.h"
+#include "tq4/mpi_v2/stations.h"
 
 #endif

@@ -11,6 +11,16 @@ std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_stri
 
 void U_MyDelay(std::uint32_t milliseconds) { platform::clock().sleep(std::chrono::milliseconds{milliseconds}); }
 
+Date U_GetAktuellesSystemDatum() {
+  const platform::LocalTime now = platform::localTime();
+  return {now.day, now.month, now.year};
+}
+
+TimeOfDay U_GetAktuelleSystemZeit() {
+  const platform::LocalTime now = platform::localTime();
+  return {now.hour, now.minute, now.second, now.millisecond / 10};
+}
+
 std::string U_GetAktuellesSystemDatumStr() {
   const platform::LocalTime now = platform::localTime();
   return twoDigits(now.day) + "." + twoDigits(now.month) + "." + std::to_string(now.year);
