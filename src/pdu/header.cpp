@@ -1,6 +1,6 @@
 #include "pdu/header.h"
 
-#include "support/hex.h"
+#include "support/hex_literal.h"
 
 namespace tq4::pdu {
 namespace {

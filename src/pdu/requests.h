@@ -7,7 +7,7 @@
 #include <span>
 
 #include "support/bytes.h"
-#include "support/hex.h"
+#include "support/hex_literal.h"
 
 namespace tq4::pdu {
 

@@ -1,7 +1,7 @@
 #include "pdu/variables.h"
 
 #include "pdu/header.h"
-#include "support/hex.h"
+#include "support/hex_literal.h"
 
 namespace tq4::pdu {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/hex.h"
+#include "support/hex_literal.h"
 #include "support/ip_address.h"
 #include "support/text.h"
 #include "transport/dialog/commands.h"

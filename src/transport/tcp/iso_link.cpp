@@ -1,6 +1,6 @@
 #include "transport/tcp/iso_link.h"
 
-#include "support/hex.h"
+#include "support/hex_literal.h"
 
 namespace tq4 {
 namespace {
