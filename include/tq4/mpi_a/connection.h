@@ -14,6 +14,10 @@ extern "C" {
  * On failure `id` is -1 and nothing is left to close. Error words: 581 to 585, 1000 (100 connections exist). */
 TQ4_API bool MPI_A_Einleitung_TCP_IP_Direct(int32_t* id, char* ipAddress, int32_t slot, uint16_t* error);
 
+/* The addresses of the stations on the MPI or PROFIBUS line, after an opener. `stations` needs room for 255 numbers.
+ * Error words: 590 (ISO-on-TCP has no such list), 509 (also for an unknown id), 517 (the list cannot be evaluated). */
+TQ4_API bool MPI_A_GetErreichbareTeilnehmer(int32_t id, int32_t* stations, int32_t* count, uint16_t* error);
+
 /* Connects to the PLC with that MPI or DP address, 0..126; ISO-on-TCP has no use for it. Forgets any routing data.
  * Error words: 509 (also for an unknown id), 510, 0x4116 (the station refuses). */
 TQ4_API bool MPI_A_KommuZumAGAufbauen(int32_t id, uint8_t plcAddress, uint16_t* error);
