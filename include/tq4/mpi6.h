@@ -10,5 +10,6 @@
 #include "tq4/mpi6/connection.h"
 #include "tq4/mpi6/conversions.h"
 #include "tq4/mpi6/diagnostics.h"
+#include "tq4/mpi6/operands.h"
 
 #endif

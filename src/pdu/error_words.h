@@ -27,6 +27,8 @@ constexpr ErrorWord kCancelled = 605;
 constexpr ErrorWord kNotWritten = 706;
 constexpr ErrorWord kOperandNotAllowed = 707;
 constexpr ErrorWord kNotRead = 708;
+constexpr ErrorWord kTooManyItems = 721;
+constexpr ErrorWord kBadWidth = 723;
 
 constexpr ErrorWord kConnectRefused = 0x4116;
 constexpr ErrorWord kWrongPlcState = 0x8402;

@@ -9,6 +9,17 @@ namespace {
 constexpr auto kJobStart = hex("32 01 00 00 00 00");
 constexpr auto kItemHead = hex("12 0A");
 constexpr std::size_t kParameterHeadSize = 2;  // function and item count
+constexpr std::uint8_t kAnySyntax = 0x10;
+
+// Transport sizes in an item
+constexpr std::uint8_t kBool = 0x01;
+constexpr std::uint8_t kByte = 0x02;
+
+// Transport sizes in a data part. The first three state their length in bits, all others in bytes.
+constexpr std::uint8_t kBitData = 0x03;
+constexpr std::uint8_t kByteData = 0x04;
+constexpr std::uint8_t kIntegerData = 0x05;
+constexpr std::uint8_t kOctetData = 0x09;
 
 std::size_t parameterLength(const VariableJob& job) {
   return kParameterHeadSize + job.itemCount() * (kItemHead.size() + kItemSize);
@@ -19,8 +30,8 @@ std::optional<std::size_t> bytesAskedFor(Bytes item) {
   ByteReader in{item};
   const std::size_t count = in.u16At(2);
   switch (in.u8At(1)) {
-    case 0x01:  // BOOL
-    case 0x02:  // BYTE
+    case kBool:
+    case kByte:
     case 0x03:  // CHAR
       return count;
     case 0x04:  // WORD
@@ -36,33 +47,61 @@ std::optional<std::size_t> bytesAskedFor(Bytes item) {
   }
 }
 
-// Bits, bytes and integers state their length in bits; everything else in bytes.
-std::size_t bytesDelivered(std::uint8_t transportSize, std::size_t length) {
-  return transportSize >= 0x03 && transportSize <= 0x05 ? (length + 7) / 8 : length;
-}
-
 bool holdsWhatWasAskedFor(Bytes items, Bytes data) {
   ByteReader asked{items};
   ByteReader in{data};
   while (asked.remaining() >= kItemSize) {
     const std::optional<std::size_t> wanted = bytesAskedFor(asked.bytes(kItemSize));
-    const bool accepted = in.u8() == kItemOk;
-    const std::uint8_t transportSize = in.u8();
-    const std::size_t count = bytesDelivered(transportSize, in.u16());
-    if (!accepted) {
-      continue;
-    }
-    if (count != wanted.value_or(count)) {
+    const DataItem entry = readDataItem(in);
+    if (entry.accepted && wanted && entry.values.size() != *wanted) {
       return false;
     }
-    // A fill byte keeps the next item on an even offset; behind the last item it is optional.
-    in.skip(count);
-    in.skip(std::min(count % 2, in.remaining()));
   }
   return in.ok() && in.remaining() == 0;
 }
 
 }  // namespace
+
+void writeItem(const Item& item, ByteWriter& items) {
+  const auto area = static_cast<std::uint8_t>(item.area);
+  const bool numbered = isNumbered(item.area);
+  const std::uint8_t unnumberedSize = item.bit ? kBool : kByte;
+  const std::uint32_t address = numbered ? item.first : item.first * 8 + item.bit.value_or(0);
+  items.u8(kAnySyntax).u8(numbered ? area : unnumberedSize).u16(item.count).u16(item.db);
+  items.u32(std::uint32_t{area} << 24 | address);
+}
+
+void writeDataItem(const Item& item, Bytes values, ByteWriter& data) {
+  data.fill(data.size() % 2).u8(kItemOk);
+  if (item.bit) {
+    data.u8(kBitData).u16(1);
+  } else if (isNumbered(item.area)) {
+    data.u8(kOctetData).u16(values.size());
+  } else {
+    data.u8(kByteData).u16(values.size() * 8);
+  }
+  data.bytes(values);
+}
+
+bool DataItem::holdsBytes() const { return accepted && (transportSize == kByteData || transportSize == kOctetData); }
+
+DataItem readDataItem(ByteReader& data) {
+  DataItem entry{};
+  entry.accepted = data.u8() == kItemOk;
+  entry.transportSize = data.u8();
+  std::size_t length = data.u16();
+  if (!entry.accepted) {
+    // A refusal may state a length and still bring no data.
+    data.skip(std::min(length, data.remaining()));
+  } else {
+    const bool inBits = entry.transportSize >= kBitData && entry.transportSize <= kIntegerData;
+    length = inBits ? (length + 7) / 8 : length;
+    entry.values = data.bytes(length);
+  }
+  // A fill byte keeps the next entry on an even offset; behind the last one it is optional.
+  data.skip(std::min(length % 2, data.remaining()));
+  return entry;
+}
 
 std::size_t VariableJob::size() const { return kHeaderSize + parameterLength(*this) + data.size(); }
 

@@ -9,9 +9,51 @@
 
 namespace tq4::pdu {
 
-// An item is an ANY address: 10, transport size, count (2), DB number (2), area, bit address (3).
 constexpr std::size_t kItemSize = 10;
+constexpr std::size_t kDataItemHeadSize = 4;
 constexpr std::size_t kMaxVariableJobSize = 1500;
+
+enum class Area : std::uint8_t {
+  Counters = 0x1C,
+  Timers = 0x1D,
+  Peripherals = 0x80,
+  Inputs = 0x81,
+  Outputs = 0x82,
+  Flags = 0x83,
+  DataBlock = 0x84,
+};
+
+// Timers and counters are words that go by number; all other areas are bytes that go by address.
+constexpr bool isNumbered(Area area) { return area == Area::Timers || area == Area::Counters; }
+constexpr std::size_t elementSize(Area area) { return isNumbered(area) ? 2 : 1; }
+
+// A run of elements, or one bit of the first.
+struct Item {
+  Area area;
+  std::uint16_t db = 0;
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+  std::optional<std::uint8_t> bit;
+
+  [[nodiscard]] constexpr std::size_t dataSize() const { return count * elementSize(area); }
+};
+
+// The kItemSize bytes of its ANY address.
+void writeItem(const Item& item, ByteWriter& items);
+// Its entry in the data part of a write, behind the fill byte that the previous entry may need.
+void writeDataItem(const Item& item, Bytes values, ByteWriter& data);
+
+// One entry in the data part of a read's answer.
+struct DataItem {
+  bool accepted;
+  std::uint8_t transportSize;
+  Bytes values;
+
+  // Whether the PLC has delivered what an Item asks for, rather than a refusal or some typed value.
+  [[nodiscard]] bool holdsBytes() const;
+};
+
+DataItem readDataItem(ByteReader& data);
 
 struct VariableJob {
   enum Function : std::uint8_t { Read = 0x04, Write = 0x05 };

@@ -23,6 +23,15 @@ inline std::string_view asText(Bytes bytes) { return {reinterpret_cast<const cha
 
 constexpr bool sameBytes(Bytes a, Bytes b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
 
+// The number in up to four bytes, the first one highest.
+constexpr std::uint32_t bigEndian(Bytes digits) {
+  std::uint32_t value = 0;
+  for (const std::uint8_t digit : digits) {
+    value = value << 8 | digit;
+  }
+  return value;
+}
+
 // Reads big-endian fields, by offset or one after the other. A read beyond the end gives zero or an empty span and
 // clears ok() for good, so a parser takes all its fields and asks once.
 class ByteReader {
@@ -45,9 +54,11 @@ class ByteReader {
     return bytes_.subspan(offset, count);
   }
   constexpr Bytes from(std::size_t offset) { return bytesAt(offset, size() - std::min(offset, size())); }
-  constexpr std::uint8_t u8At(std::size_t offset) { return static_cast<std::uint8_t>(number(bytesAt(offset, 1))); }
-  constexpr std::uint16_t u16At(std::size_t offset) { return static_cast<std::uint16_t>(number(bytesAt(offset, 2))); }
-  constexpr std::uint32_t u32At(std::size_t offset) { return number(bytesAt(offset, 4)); }
+  constexpr std::uint8_t u8At(std::size_t offset) { return static_cast<std::uint8_t>(bigEndian(bytesAt(offset, 1))); }
+  constexpr std::uint16_t u16At(std::size_t offset) {
+    return static_cast<std::uint16_t>(bigEndian(bytesAt(offset, 2)));
+  }
+  constexpr std::uint32_t u32At(std::size_t offset) { return bigEndian(bytesAt(offset, 4)); }
 
   constexpr Bytes bytes(std::size_t count) {
     const Bytes taken = bytesAt(position_, count);
@@ -55,19 +66,11 @@ class ByteReader {
     return taken;
   }
   constexpr void skip(std::size_t count) { bytes(count); }
-  constexpr std::uint8_t u8() { return static_cast<std::uint8_t>(number(bytes(1))); }
-  constexpr std::uint16_t u16() { return static_cast<std::uint16_t>(number(bytes(2))); }
-  constexpr std::uint32_t u32() { return number(bytes(4)); }
+  constexpr std::uint8_t u8() { return static_cast<std::uint8_t>(bigEndian(bytes(1))); }
+  constexpr std::uint16_t u16() { return static_cast<std::uint16_t>(bigEndian(bytes(2))); }
+  constexpr std::uint32_t u32() { return bigEndian(bytes(4)); }
 
  private:
-  static constexpr std::uint32_t number(Bytes digits) {
-    std::uint32_t value = 0;
-    for (const std::uint8_t digit : digits) {
-      value = value << 8 | digit;
-    }
-    return value;
-  }
-
   Bytes bytes_;
   std::size_t position_ = 0;
   bool ok_ = true;
