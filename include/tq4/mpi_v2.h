@@ -23,5 +23,6 @@
 #include "tq4/mpi_v2/routing.h"
 #include "tq4/mpi_v2/settings.h"
 #include "tq4/mpi_v2/stations.h"
+#include "tq4/mpi_v2/transfers.h"
 
 #endif

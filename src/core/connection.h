@@ -149,6 +149,20 @@ class TMPI_V2Class : public Settings {
   int BausteineInEEPROMSenden(Bytes data, ErrorWord& error) {
     return call(services_.BausteineInEEPROMSenden, data, error);
   }
+  int SDB32769Empfangen(pdu::BlockId block, ByteSink& sink, ErrorWord& error) {
+    return call(services_.SDB32769Empfangen, block, sink, error);
+  }
+  int DateiInEEPROMSenden(ByteSource& image, ErrorWord& error) {
+    return call(services_.DateiInEEPROMSenden, image, error);
+  }
+  int ProjektInMMCSenden(const ArchiveBlock& archive, const BlockDownload& descriptor, ErrorWord& error) {
+    return call(services_.ProjektInMMCSenden, archive, descriptor, error);
+  }
+  void reportProgress(std::size_t bytesSoFar) const {
+    if (FortschrittsanzeigeCallBack != nullptr) {
+      FortschrittsanzeigeCallBack(static_cast<TQ4_ULONG>(bytesSoFar));
+    }
+  }
 
  private:
   template <class Entry, class... Arguments>

@@ -13,7 +13,9 @@
 #include "pdu/block_information.h"
 #include "pdu/error_words.h"
 #include "pdu/requests.h"
+#include "pdu/transfers.h"
 #include "pdu/variables.h"
+#include "support/byte_stream.h"
 #include "support/bytes.h"
 
 namespace tq4 {
@@ -56,8 +58,14 @@ struct Poll {
 
 struct BlockDownload {
   pdu::BlockId block;
-  std::span<const std::uint8_t, 13> lengthText;
+  pdu::LengthDigits lengthText;
   Bytes image;
+};
+
+struct ArchiveBlock {
+  pdu::BlockId block;
+  pdu::LengthDigits lengthText;
+  ByteSource& image;
 };
 
 struct Services {
@@ -124,6 +132,9 @@ struct Services {
   Entry<const BlockDownload&, ErrorWord&> BausteinInAGUebertragen;
   Entry<const BlockDownload&, ErrorWord&> BausteinInAGUebertragen_Long;
   Entry<Bytes, ErrorWord&> BausteineInEEPROMSenden;
+  Entry<pdu::BlockId, ByteSink&, ErrorWord&> SDB32769Empfangen;
+  Entry<ByteSource&, ErrorWord&> DateiInEEPROMSenden;
+  Entry<const ArchiveBlock&, const BlockDownload&, ErrorWord&> ProjektInMMCSenden;
 };
 
 }  // namespace tq4

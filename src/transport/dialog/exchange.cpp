@@ -1,5 +1,7 @@
 #include "transport/dialog/exchange.h"
 
+#include "support/utility.h"
+
 namespace tq4::dialog {
 
 Exchange::Exchange(Link& link, ErrorWord& error) : link_{link}, connection_{link.connection()}, error_{error} {
@@ -44,6 +46,22 @@ bool Exchange::receive(Expect expect, const StepCode& code, std::chrono::microse
   return received_.outcome.done() || fail(code.of(received_.outcome));
 }
 
+bool Exchange::await(Expect expect, const StepCode& code, const Wait& wait) {
+  if (wait.pauseMs != 0) {
+    U_MyDelay(wait.pauseMs);
+  }
+  for (int tried = 0; tried < wait.tries; ++tried) {
+    received_ = link_.receive(expect, wait.timeout);
+    if (received_.outcome.done() && (wait.tries == 1 || pdu().size() >= pdu::kHeaderSize)) {
+      return true;
+    }
+    if (received_.outcome.stage != 0) {
+      break;
+    }
+  }
+  return fail(code.of(received_.outcome));
+}
+
 bool Exchange::confirm(const StepCode& code) {
   const Outcome outcome = link_.confirm();
   return outcome.done() || code.of(outcome) == 0 || fail(code.of(outcome));
@@ -62,12 +80,13 @@ bool Exchange::askForResponse(Bytes job, const Steps& steps, Secret secret) {
 }
 
 bool Exchange::askForAckOrAckData(Bytes job, const Steps& steps) {
-  if (!ask(job, steps)) {
-    return false;
-  }
+  return ask(job, steps) && (isAckOrAckData() || fail(steps.header));
+}
+
+bool Exchange::isAckOrAckData() const {
   const bool plainAck = pdu::typeOf(pdu()) == pdu::Type::Ack && pdu().size() >= pdu::kAckHeaderSize;
   const bool refusal = pdu::typeOf(pdu()) != pdu::Type::AckData && pdu::ackError(pdu()) != 0;
-  return isAckData() || plainAck || refusal || fail(steps.header);
+  return isAckData() || plainAck || refusal;
 }
 
 bool Exchange::isAckData() const { return received_.inSequence && pdu::isAckData(pdu(), reference_); }

@@ -53,6 +53,13 @@ struct Steps {
   Reference reference = Reference::Compared;  // of userdata answers
 };
 
+// A wait for a PLC that is slow.
+struct Wait {
+  std::uint32_t pauseMs = 0;  // before it begins
+  std::chrono::milliseconds timeout{};
+  int tries = 1;
+};
+
 // One run through a dialogue. A step that returns false has ended it, and result() is what the service returns.
 class Exchange {
  public:
@@ -67,6 +74,8 @@ class Exchange {
   bool sendUnnumbered(Bytes job, const StepCode& code, Secret secret = {});
   bool reply(Bytes pdu, const StepCode& code);
   bool receive(Expect expect, const StepCode& code, std::chrono::microseconds timeout = {});
+  // As receive(). A try is repeated when no PDU has begun to arrive, or only an empty telegram came.
+  bool await(Expect expect, const StepCode& code, const Wait& wait);
   bool confirm(const StepCode& code);
 
   // send() and receive().
@@ -82,6 +91,7 @@ class Exchange {
   [[nodiscard]] std::size_t headSize() const { return received_.head.size(); }
   [[nodiscard]] bool silent() const { return received_.outcome.kind == Outcome::Silent; }
   [[nodiscard]] bool isAckData() const;
+  [[nodiscard]] bool isAckOrAckData() const;
   [[nodiscard]] bool isResponse(pdu::Function function, Reference reference = Reference::Compared) const;
   [[nodiscard]] bool isPush(pdu::Function function) const;
 

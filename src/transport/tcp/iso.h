@@ -15,5 +15,6 @@ int RFC1006_VerbindungAbbauen(TMPI_V2Class& connection);
 
 // The parts of isoOnTcpServices().
 void addIsoConnect(Services& services);
+void addIsoTransfers(Services& services);
 
 }  // namespace tq4

@@ -220,6 +220,7 @@ Services isoOnTcpServices() {
       .AuftragBeenden1 = RFC1006_AuftragBeenden1,
   };
   addIsoConnect(services);
+  addIsoTransfers(services);
   return services;
 }
 

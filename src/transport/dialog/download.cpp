@@ -1,0 +1,170 @@
+#include "transport/dialog/download.h"
+
+#include "pdu/transfers.h"
+
+namespace tq4::dialog {
+namespace {
+
+using pdu::DownloadJob;
+using pdu::kLongestPart;
+
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(Bytes bytes) : bytes_{bytes} {}
+
+  [[nodiscard]] std::size_t size() const override { return bytes_.size(); }
+  bool read(MutableBytes piece) override {
+    return ByteWriter{piece}.bytes(bytes_.bytes(piece.size())).remaining() == 0;
+  }
+
+ private:
+  ByteReader bytes_;
+};
+
+struct File {
+  Bytes request;
+  ByteSource& content;
+  bool endsWithEmptyPart = false;
+  bool reportsProgress = false;
+};
+
+class Download {
+ public:
+  Download(Link& link, const DownloadSteps& steps, const Pace& pace, ErrorWord& error)
+      : connection_{link.connection()}, exchange_{link, error}, steps_{steps}, pace_{pace}, error_{error} {}
+
+  int ofProgram(const File& file) {
+    transfer(file);
+    return exchange_.result();
+  }
+
+  int ofBlock(pdu::BlockId block, const File& file) {
+    if (transfer(file)) {
+      insert(block);
+    }
+    return exchange_.result();
+  }
+
+ private:
+  // True when the PLC has the file and has not objected.
+  bool transfer(const File& file) {
+    if (!request(file) || !takeJob(file, DownloadJob::NextPart, steps_.first, pace_.firstJob)) {
+      return false;
+    }
+    const std::size_t size = file.content.size();
+    const std::size_t parts =
+        file.endsWithEmptyPart ? size / kLongestPart + 1 : (std::max<std::size_t>(size, 1) - 1) / kLongestPart + 1;
+    for (std::size_t part = 1; part <= parts; ++part) {
+      const bool last = part == parts;
+      if (!sendPart(file, last, part == 1 ? steps_.first.part : steps_.further.part) ||
+          !takeJob(file, last ? DownloadJob::Ended : DownloadJob::NextPart, steps_.further, pace_.furtherJobs)) {
+        return false;
+      }
+    }
+    return reply(pdu::DownloadEndeAntwort(plcReference_), steps_.ended) && error_ == 0;
+  }
+
+  bool request(const File& file) {
+    const Steps& steps = steps_.request;
+    if (!exchange_.send(file.request, steps.send) || !exchange_.await(Expect::Answer, steps.receive, pace_.answer)) {
+      return false;
+    }
+    if (!exchange_.isAckOrAckData()) {
+      return exchange_.fail(steps.header);
+    }
+    error_ = pdu::ackError(exchange_.pdu());
+    return exchange_.finish(steps.confirm) == 0 && error_ == 0;
+  }
+
+  bool takeJob(const File& file, DownloadJob::Function expected, const PullSteps& steps, const Wait& wait) {
+    if (!exchange_.await(Expect::PlcJob, steps.receive, wait)) {
+      return false;
+    }
+    const DownloadJob job = pdu::parseDownloadJob(exchange_.pdu(), file.request);
+    // Taken first: a PLC that breaks the download off says why.
+    noteError(job.error);
+    if (job.function != expected) {
+      return exchange_.fail(expected == DownloadJob::Ended ? steps_.notEnded : steps.notNextPart);
+    }
+    plcReference_ = job.reference;
+    return job.namesTheFile ? exchange_.confirm(steps.confirm) : exchange_.fail(steps.name);
+  }
+
+  bool sendPart(const File& file, bool last, const StepCode& code) {
+    const std::size_t length = std::min(kLongestPart, file.content.size() - sent_);
+    ByteBuffer<pdu::kDefaultPduSize> part{pdu::DownloadBlockAntwort(plcReference_, length, !last)};
+    if (!file.content.read(part.fill(length).written().last(length))) {
+      return exchange_.fail(code.of(Outcome::failedAt(0)));
+    }
+    const bool delivered = reply(part.written(), code);
+    sent_ += length;
+    if (file.reportsProgress) {
+      connection_.reportProgress(sent_);
+    }
+    return delivered;
+  }
+
+  // An adapter's refusal of a reply stays in the error word, and the download goes on.
+  bool reply(Bytes pdu, const StepCode& code) {
+    if (!exchange_.reply(pdu, code) && exchange_.result() != 0) {
+      return false;
+    }
+    exchange_.advanceSequence();
+    return true;
+  }
+
+  void insert(pdu::BlockId block) {
+    const Steps& steps = steps_.insert;
+    const bool answerDue = exchange_.send(pdu::BausteinEinfuegen(block), steps.send) ||
+                           (exchange_.result() == 0 && steps_.awaitsRefusedInsert);
+    if (!answerDue || !exchange_.receive(Expect::Answer, steps.receive)) {
+      return;
+    }
+    noteError(pdu::ackError(exchange_.pdu()));
+    if (ByteReader{exchange_.pdu()}.u8At(pdu::kAckFunction) == pdu::kPiService) {
+      exchange_.finish(steps.confirm);
+    } else {
+      exchange_.fail(steps.function);
+    }
+  }
+
+  void noteError(ErrorWord verdict) { error_ = verdict != 0 ? verdict : error_; }
+
+  TMPI_V2Class& connection_;
+  Exchange exchange_;
+  const DownloadSteps& steps_;
+  Pace pace_;
+  ErrorWord& error_;
+  std::uint16_t plcReference_ = 0;
+  std::size_t sent_ = 0;
+};
+
+}  // namespace
+
+int downloadBlock(Link& link, const BlockDownload& block, const DownloadSteps& steps, ErrorWord& error) {
+  MemorySource image{block.image};
+  return Download{link, steps, {}, error}.ofBlock(
+      block.block, {.request = pdu::BausteinInAGUebertragen(block.block, block.lengthText), .content = image});
+}
+
+int downloadProgram(Link& link, Bytes image, const DownloadSteps& steps, const Pace& pace, ErrorWord& error) {
+  MemorySource content{image};
+  return Download{link, steps, pace, error}.ofProgram(
+      {.request = pdu::BausteineInEEPROMSenden, .content = content, .endsWithEmptyPart = image.size() > kLongestPart});
+}
+
+int downloadArchiveBlock(Link& link, const ArchiveBlock& block, const DownloadSteps& steps, const Pace& pace,
+                         ErrorWord& error) {
+  return Download{link, steps, pace, error}.ofBlock(
+      block.block, {.request = pdu::BausteinInAGUebertragen(block.block, block.lengthText),
+                    .content = block.image,
+                    .reportsProgress = true});
+}
+
+int downloadArchiveProgram(Link& link, ByteSource& image, const DownloadSteps& steps, const Pace& pace,
+                           ErrorWord& error) {
+  return Download{link, steps, pace, error}.ofProgram(
+      {.request = pdu::BausteineInEEPROMSenden, .content = image, .reportsProgress = true});
+}
+
+}  // namespace tq4::dialog
