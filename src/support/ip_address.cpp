@@ -48,9 +48,13 @@ std::optional<Ipv4Address> parseIpAddress(std::string_view text) {
   return address;
 }
 
+bool namesAHost(const Ipv4Address& address) {
+  return address != Ipv4Address{} && address != Ipv4Address{255, 255, 255, 255};
+}
+
 std::optional<Ipv4Address> parseHostAddress(std::string_view text) {
   const auto address = parseIpAddress(text);
-  return address == Ipv4Address{} || address == Ipv4Address{255, 255, 255, 255} ? std::nullopt : address;
+  return address && namesAHost(*address) ? address : std::nullopt;
 }
 
 std::string toText(const Ipv4Address& address) {

@@ -11,10 +11,15 @@ namespace tq4 {
 
 using platform::Ipv4Address;
 
+constexpr std::size_t kIpTextSize = sizeof "255.255.255.255";
+
 // Exactly four parts of 0..255; blanks around a part are allowed.
 std::optional<Ipv4Address> parseIpAddress(std::string_view text);
 
-// As parseIpAddress(), but 0.0.0.0 and 255.255.255.255 name no host.
+// False for 0.0.0.0 and 255.255.255.255.
+bool namesAHost(const Ipv4Address& address);
+
+// As parseIpAddress(), but only an address that names a host.
 std::optional<Ipv4Address> parseHostAddress(std::string_view text);
 
 std::string toText(const Ipv4Address& address);

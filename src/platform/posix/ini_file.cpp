@@ -114,6 +114,9 @@ bool writeIniValue(const std::string& file, const std::string& section, const st
     return false;
   }
   const std::string lineEnd = lines->empty() || lines->front().ends_with('\r') ? "\r" : "";
+  if (!lines->empty() && !lines->back().ends_with('\r')) {
+    lines->back() += lineEnd;
+  }
   const Place place = locate(*lines, section, key);
   if (place.hasKey) {
     std::string& line = (*lines)[place.line];
