@@ -14,16 +14,19 @@
 #ifndef TQ4_MPI_V2_H
 #define TQ4_MPI_V2_H
 
+#include "tq4/mpi_v2/block_status.h"
 #include "tq4/mpi_v2/bus_parameters.h"
 #include "tq4/mpi_v2/connection.h"
 #include "tq4/mpi_v2/control.h"
 #include "tq4/mpi_v2/conversions.h"
 #include "tq4/mpi_v2/diagnostics.h"
+#include "tq4/mpi_v2/jobs.h"
 #include "tq4/mpi_v2/network.h"
 #include "tq4/mpi_v2/operands.h"
 #include "tq4/mpi_v2/routing.h"
 #include "tq4/mpi_v2/settings.h"
 #include "tq4/mpi_v2/stations.h"
 #include "tq4/mpi_v2/transfers.h"
+#include "tq4/mpi_v2/variable_status.h"
 
 #endif

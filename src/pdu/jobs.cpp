@@ -1,0 +1,43 @@
+#include "pdu/jobs.h"
+
+#include <limits>
+
+namespace tq4::pdu {
+
+bool finishJobRequest(ByteWriter& request, std::size_t parameterLength, std::size_t expectedLength) {
+  if (!request.ok() || expectedLength > std::numeric_limits<std::uint16_t>::max()) {
+    return false;
+  }
+  const MutableBytes pdu = request.written().subspan(kAdapterHeadSize);
+  ByteWriter::patching(pdu)
+      .u16At(kDataLength, pdu.size() - kUserdataHeaderSize)
+      .u16At(kPayloadLength, pdu.size() - kPayload)
+      .u16At(kJobParameterLength, parameterLength)
+      .u16At(kJobDataLength, pdu.size() - kJobParameter - parameterLength)
+      .u16At(kExpectedLength, expectedLength);
+  return true;
+}
+
+std::optional<std::size_t> jobPduOffset(Bytes answer) {
+  // PC adapter, NetLink PRO, NetLink, all others
+  for (const std::size_t offset : {6U, 3U, 2U, 0U}) {
+    if (isPush(ByteReader{answer}.from(offset), kAnyProgramFunction)) {
+      return offset;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint32_t> readValue(ByteReader& in, std::size_t length) {
+  if (length > in.remaining()) {
+    return std::nullopt;
+  }
+  switch (length) {
+    case 1: return in.u8();
+    case 2: return in.u16();
+    case 4: return in.u32();
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace tq4::pdu
