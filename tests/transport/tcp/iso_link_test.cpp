@@ -102,7 +102,7 @@ TEST_F(Iso, AnAnswerThatDoesNotFitItsRequestIsNoValue) {
     return rewriteFrame([length](Buffer& frame) { sim::setWord(frame, 2, length); });
   };
   const std::pair<const char*, sim::Fault> faults[] = {
-      {"reference", setByte(4, 9)},   {"type", setByte(1, 7)},          {"function", setByte(12, 5)},
+      {"type", setByte(1, 7)},        {"reference", setByte(4, 9)},     {"function", setByte(12, 5)},
       {"item count", setByte(13, 2)}, {"no data", setByte(17, 0)},      {"more data", rewrite(oneByteMore)},
       {"cut data", cutTo(18)},        {"cut header", cutTo(11)},        {"refusal", refuse(0x8104)},
       {"runt frame", frameLength(6)}, {"huge frame", frameLength(501)},
