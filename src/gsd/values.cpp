@@ -108,7 +108,7 @@ std::optional<std::uint16_t> GSD_DezimalWertLesen(std::string_view line) {
 }
 
 std::optional<Range> GSD_BereichLesen(std::string_view text, Range limits) {
-  const bool hex = looksHex(text);
+  const bool hex = limits.min >= 0 && looksHex(text);
   const auto min = scanNumber(text, hex);
   const std::string_view rest = min ? U_LeerzeichenAmAnfangEntfernen(min->rest) : "";
   if (!rest.starts_with('-')) {

@@ -52,6 +52,8 @@ TEST(GsdParameters, EachTypeWritesItsDefaultOverTheConstants) {
       {"Unsigned32 4294967294 2147483648-4294967295", 5, "AA FF FF FF FE", 100, {INT32_MIN, -1}},
       {"Signed8 -128 -128--1", 7, "AA 80", 100, {-128, -1}},
       {"Signed16 0x100 -32768, 256", 6, "AA 01 00", 101, {-32768, 256}},
+      {"Signed16 1 -10-0x10", 6, "AA 00 01", 100, {-10, 16}},
+      {"Unsigned8 1 0x00-FF", 2, "AA 01", 100, {0, 255}},
       {"Signed32 -2 -2147483648-2147483647 7", 8, "AA FF FF FF FE", 100, {INT32_MIN, INT32_MAX}},
   };
   for (const auto& test : cases) {
