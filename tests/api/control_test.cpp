@@ -69,6 +69,29 @@ TEST_P(Services, SetsAndReadsTheClock) {
   EXPECT_EQ(call(MPI_V2_MPI_UhrzeitUebergeben, time.data()), refusedWith(0xDC01));
 }
 
+TEST_P(Services, PasswordOpensAProtectedCpu) {
+  int accepted = -1;
+  const auto present = [&](std::string password) {
+    password.resize(9);
+    sim::Buffer encoded(8);
+    MPI_V2_MPI_PasswortStringToBin(password.data(), encoded.data(), 0x55);
+    return call(MPI_V2_MPI_PasswortUebergeben, encoded.data(), &accepted);
+  };
+  cpu.protect(sim::Protection::Write, "Gate 7");
+
+  EXPECT_EQ(present("Gate 8"), refusedWith(0xD602));
+  EXPECT_EQ(accepted, 0);
+  EXPECT_EQ(call(MPI_V2_MPI_Stop), kProtected);
+
+  // The second time the CPU objects that the partner is legitimised already.
+  for (int time = 0; time < 2; ++time) {
+    accepted = -1;
+    EXPECT_EQ(present("Gate 7"), kDone);
+    EXPECT_EQ(accepted, 1);
+  }
+  EXPECT_EQ(call(MPI_V2_MPI_Stop), kDone);
+}
+
 // The reference runs from 2 to 255, the sequence numbers of the links through a byte of their own.
 TEST_P(Services, CountersWrapAround) {
   sim::Buffer time(8);
