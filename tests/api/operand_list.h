@@ -7,14 +7,6 @@
 
 namespace tq4::test {
 
-constexpr unsigned short kFlagByte = 0x0101;
-constexpr unsigned short kInputByte = 0x1101;
-constexpr unsigned short kOutputByte = 0x2101;
-constexpr unsigned short kPeripheralByte = 0x3101;
-constexpr unsigned short kTimer = 0x5401;
-constexpr unsigned short kCounter = 0x6401;
-constexpr unsigned short kDbByte = 0x7101;
-
 struct Operand {
   TQ4_ULONG code;
   TQ4_ULONG address;

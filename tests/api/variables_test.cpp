@@ -14,14 +14,14 @@ constexpr int kExchangeFailed = 509;
 
 TEST_P(Services, MixedListReachesEveryAreaAndComesBack) {
   cpu.putDb(5, sim::Buffer(300));
-  OperandList list{{{kFlagByte, 10, 1, 0x5A},
-                    {kFlagByte, 12, 2, 0x1234},
-                    {kInputByte, 3, 1, 0x11},
-                    {kOutputByte, 7, 4, 0xDEADBEEF},
-                    {kPeripheralByte, 256, 2, 0x6C00},
-                    {kDbByte, 296, 4, 0x40490FDB, 5},
-                    {kTimer, 3, 2, 0x2015},
-                    {kCounter, 2047, 2, 0x0999}}};
+  OperandList list{{{TQ4_FLAGS, 10, 1, 0x5A},
+                    {TQ4_FLAGS, 12, 2, 0x1234},
+                    {TQ4_INPUTS, 3, 1, 0x11},
+                    {TQ4_OUTPUTS, 7, 4, 0xDEADBEEF},
+                    {TQ4_PERIPHERALS, 256, 2, 0x6C00},
+                    {TQ4_DATA_BLOCK, 296, 4, 0x40490FDB, 5},
+                    {TQ4_TIMERS, 3, 2, 0x2015},
+                    {TQ4_COUNTERS, 2047, 2, 0x0999}}};
   if (!offers(Service::Variables)) {
     EXPECT_EQ(list.write(id), kExchangeFailed);
     EXPECT_EQ(list.read(id), kExchangeFailed);
@@ -48,10 +48,10 @@ TEST_P(Services, LongListFillsManyPdus) {
   cpu.putDb(1, sim::Buffer(bytes.size()));
   std::vector<Operand> operands;
   for (TQ4_ULONG address = 0; address < bytes.size(); address += 4) {
-    operands.push_back({kDbByte, address, 4, sim::dwordAt(bytes, address), 1});
+    operands.push_back({TQ4_DATA_BLOCK, address, 4, sim::dwordAt(bytes, address), 1});
   }
   for (TQ4_ULONG scattered = 0; scattered < 50; ++scattered) {
-    operands.push_back({kFlagByte, scattered * 20, 1, scattered + 1});
+    operands.push_back({TQ4_FLAGS, scattered * 20, 1, scattered + 1});
   }
   OperandList list{operands};
 
@@ -65,14 +65,14 @@ TEST_P(Services, BitWriteLeavesItsNeighbours) {
   SKIP_WITHOUT_VARIABLES();
   cpu.write({Area::Outputs, 5}, hex("F0"));
   unsigned short error = 0;
-  EXPECT_TRUE(MPI_V2_Allg_WriteBit_2(id, kOutputByte, 5, 3, 1, 0, &error));
-  EXPECT_TRUE(MPI_V2_Allg_WriteBit_2(id, kOutputByte, 5, 6, 0, 0, &error));
+  EXPECT_TRUE(MPI_V2_Allg_WriteBit_2(id, TQ4_OUTPUTS, 5, 3, 1, 0, &error));
+  EXPECT_TRUE(MPI_V2_Allg_WriteBit_2(id, TQ4_OUTPUTS, 5, 6, 0, 0, &error));
   EXPECT_THAT(cpu.read({Area::Outputs, 5}, 1), IsHex("B8"));
 }
 
 TEST_P(Services, RejectedItemsAreReported) {
   SKIP_WITHOUT_VARIABLES();
-  OperandList list{{{kFlagByte, 0, 1, 0x11}, {kDbByte, 8, 2, 0x2222, 77}, {kOutputByte, 0, 1, 0x33}}};
+  OperandList list{{{TQ4_FLAGS, 0, 1, 0x11}, {TQ4_DATA_BLOCK, 8, 2, 0x2222, 77}, {TQ4_OUTPUTS, 0, 1, 0x33}}};
 
   EXPECT_EQ(list.write(id), 706);
   EXPECT_THAT(cpu.read({Area::Outputs, 0}, 1), IsHex("33"));
@@ -85,7 +85,7 @@ TEST_P(Services, RejectedItemsAreReported) {
 
 TEST_P(Services, DamagedAnswersNeverPassAsValues) {
   SKIP_WITHOUT_VARIABLES();
-  OperandList list{{{kFlagByte, 0, 4, 0x01020304}, {kOutputByte, 0, 2, 0x0506}}};
+  OperandList list{{{TQ4_FLAGS, 0, 4, 0x01020304}, {TQ4_OUTPUTS, 0, 2, 0x0506}}};
   const std::pair<const char*, sim::Fault> faults[] = {
       {"refused", sim::fault::refuse(0x8104)},
       {"cut in the header", sim::fault::cutTo(11)},

@@ -1,0 +1,156 @@
+// Connects to a CPU, writes a mixed list of operands, reads it back and prints it.
+//
+// It changes flags, an output, a timer, a counter, DB 1 and DB 2: never run it against a CPU that drives a machine.
+#include <tq4/mpi_v2.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+constexpr unsigned char kHighestStation = 31;
+constexpr unsigned char kOwnStation = 0;
+constexpr unsigned char kCpuStation = 2;
+constexpr int kRack = 0;
+constexpr int kSlot = 2;
+constexpr TQ4_LONG kTimeoutMicroseconds = 5'000'000;
+
+// A call has worked only when its result says so and its error word is 0.
+void check(int id, const std::string& step, long result, int errorWord = 0) {
+  if (errorWord != 0) {
+    std::array<char, 512> text{};
+    MPI_V2_MPI_GetDLLError(id, text.data(), static_cast<unsigned short>(errorWord));
+    throw std::runtime_error{step + " failed: " + text.data()};
+  }
+  if (result != 0) {
+    throw std::runtime_error{step + " failed with result " + std::to_string(result)};
+  }
+}
+
+void openIsoOnTcp(int id, Arguments address) {
+  MPI_V2_SetPortNummerZRT_RFC1006(id, static_cast<unsigned short>(std::stoi(address[1])));
+  MPI_V2_SetTimeOutLesen_ZRT_RFC1006(id, kTimeoutMicroseconds);
+  MPI_V2_SetTimeOutSchreiben_ZRT_RFC1006(id, kTimeoutMicroseconds);
+  check(id, "Opening", MPI_V2_VerbindungZuCPAufbauen_ZRT_RFC1006(id, address[0].data(), kSlot, kRack));
+}
+
+// Only the opening differs between the transports.
+struct Transport {
+  std::string name;
+  Arguments parameters;
+  unsigned short kind;
+  void (*open)(int id, Arguments address);
+};
+
+const Transport kTransports[] = {
+    {"tcp", {"IP-ADDRESS", "PORT"}, TQ4_ISO_ON_TCP, openIsoOnTcp},
+};
+
+void connect(int id) {
+  short error = 0;
+  short result = MPI_V2_EinleitungsSequenz(id, kHighestStation, kOwnStation, &error);
+  check(id, "Joining the bus", result, error);
+  result = MPI_V2_KommunikationZumAGAufbauen(id, kCpuStation, &error, kRack, kSlot, false);
+  check(id, "Connecting", result, error);
+}
+
+struct Operand {
+  const char* name;
+  TQ4_ULONG code;
+  TQ4_ULONG address;
+  TQ4_ULONG db;
+  TQ4_ULONG width;
+  TQ4_ULONG value;
+};
+
+constexpr Operand kOperands[] = {
+    {"MB 10", TQ4_FLAGS, 10, 0, 1, 0x5A},
+    {"MW 20", TQ4_FLAGS, 20, 0, 2, 0x1234},
+    {"AB 4", TQ4_OUTPUTS, 4, 0, 1, 0x81},
+    {"DB1.DBW 0", TQ4_DATA_BLOCK, 0, 1, 2, 0xCAFE},
+    {"DB2.DBD 100", TQ4_DATA_BLOCK, 100, 2, 4, 0x40490FDB},
+    {"T 3", TQ4_TIMERS, 3, 0, 2, 0x2015},
+    {"Z 7", TQ4_COUNTERS, 7, 0, 2, 0x0042},
+};
+
+// The library takes a list as one array for each field.
+std::vector<TQ4_ULONG> column(TQ4_ULONG Operand::*field) {
+  std::vector<TQ4_ULONG> values;
+  for (const Operand& operand : kOperands) {
+    values.push_back(operand.*field);
+  }
+  return values;
+}
+
+void writeAndReadBack(int id) {
+  constexpr unsigned short kCount = std::size(kOperands);
+  auto codes = column(&Operand::code);
+  auto addresses = column(&Operand::address);
+  auto dbs = column(&Operand::db);
+  auto widths = column(&Operand::width);
+  auto written = column(&Operand::value);
+  unsigned short error = 0;
+  bool done = MPI_V2_Allg_MixWrite_2(id, codes.data(), addresses.data(), dbs.data(), widths.data(), written.data(),
+                                     kCount, &error);
+  check(id, "Writing", done ? 0 : -1, error);
+
+  std::vector<TQ4_ULONG> read(kCount);
+  bool anyRejected = false;
+  std::array<unsigned char, 10> rejectedItem{};
+  done = MPI_V2_Allg_MixRead_2(id, codes.data(), addresses.data(), dbs.data(), widths.data(), read.data(), kCount,
+                               &error, &anyRejected, rejectedItem.data());
+  check(id, "Reading", done ? 0 : -1, error);
+
+  for (std::size_t index = 0; index < kCount; ++index) {
+    std::printf("  %-12s 16#%0*lX\n", kOperands[index].name, static_cast<int>(2 * widths[index]),
+                static_cast<unsigned long>(read[index]));
+  }
+  if (read != written) {
+    throw std::runtime_error{"The values read are not those written"};
+  }
+}
+
+int run(const Transport& transport, const Arguments& address) {
+  int id = -1;
+  if (!MPI_V2_NeueInstanzAnlegen(&id, transport.kind)) {
+    return EXIT_FAILURE;
+  }
+  int status = EXIT_SUCCESS;
+  try {
+    transport.open(id, address);
+    connect(id);
+    std::printf("Connected over %s. Written and read back:\n", transport.name.c_str());
+    writeAndReadBack(id);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s\n", failure.what());
+    status = EXIT_FAILURE;
+  }
+  MPI_V2_MPI_KommunikationAbschliessen(id);
+  MPI_V2_InstanzLoeschen(id);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Arguments arguments{argv + 1, argv + argc};
+  for (const Transport& transport : kTransports) {
+    if (arguments.size() == 1 + transport.parameters.size() && arguments[0] == transport.name) {
+      return run(transport, {arguments.begin() + 1, arguments.end()});
+    }
+  }
+  for (const Transport& transport : kTransports) {
+    std::string line = "usage: read_write " + transport.name;
+    for (const std::string& parameter : transport.parameters) {
+      line += " " + parameter;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  return 2;
+}
