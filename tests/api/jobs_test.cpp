@@ -1,0 +1,301 @@
+#include "api/services.h"
+
+namespace tq4::test {
+namespace {
+
+using sim::Area;
+using testing::ElementsAre;
+
+constexpr Outcome kNoSuchJob = refusedWith(0xD0A5);
+constexpr unsigned short kMissingDb = 99;
+
+// An array of pointers to records, as the exports take lists.
+template <typename Record>
+struct Records {
+  explicit Records(std::vector<Record> initial) : records{std::move(initial)} {
+    for (Record& record : records) {
+      pointers.push_back(&record);
+    }
+  }
+
+  template <typename Field>
+  std::vector<Field> all(Field Record::*field) const {
+    std::vector<Field> values;
+    for (const Record& record : records) {
+      values.push_back(record.*field);
+    }
+    return values;
+  }
+
+  std::vector<Record> records;
+  std::vector<Record*> pointers;
+  const short count = static_cast<short>(records.size());
+};
+
+using Variable = StrukturStatusSteuernVariable;
+
+Variable variable(unsigned short code, unsigned short address, unsigned char size, TQ4_ULONG value = 0,
+                  unsigned short db = 0) {
+  return {
+      .code = code, .address = address, .db = db, .valueToWrite = value, .inControl = 1, .inStatus = 1, .size = size};
+}
+
+Variable outputBit(unsigned short address, unsigned char bit, TQ4_ULONG value) {
+  Variable record = variable(0x2001, address, 0, value);
+  record.bit = bit;
+  return record;
+}
+
+struct Answer {
+  sim::Buffer bytes = sim::Buffer(1000);
+  short length = 0;
+};
+
+template <typename Export>
+Outcome singleShot(Export function, int id, Records<Variable>& list, Answer& answer) {
+  return outcomeOf([&](short* error) {
+    return function(id, answer.bytes.data(), &answer.length, list.pointers.data(), error, list.count);
+  });
+}
+
+template <typename Export>
+unsigned short startJob(Export function, int id, Records<Variable>& list) {
+  unsigned short job = 0;
+  EXPECT_EQ(outcomeOf([&](short* error) { return function(id, list.pointers.data(), 2, 0, &job, error, list.count); }),
+            kDone);
+  return job;
+}
+
+TEST_P(Services, SingleShotsControlAndShowAMixedList) {
+  cpu.putDb(5, sim::Buffer(16));
+  cpu.write({Area::Outputs, 4}, hex("01"));
+  Records<Variable> list{{variable(0x0101, 10, 1, 0x10), outputBit(4, 3, 1), variable(0x7201, 0, 2, 1, kMissingDb),
+                          variable(0x7301, 12, 4, 0x40490FDB, 5), variable(0x5401, 3, 2, 0x2015)}};
+  Answer answer;
+
+  ASSERT_EQ(singleShot(MPI_V2_MPI_AufrufSteuernVarSingleShot, id, list, answer), kDone);
+  EXPECT_EQ(MPI_V2_MPI_SteuernVarDatenVomAGAuswerten(id, answer.bytes.data(), answer.length, list.pointers.data()), 1);
+  EXPECT_THAT(list.all(&Variable::notAvailable), ElementsAre(0, 0, 1, 0, 0));
+  EXPECT_THAT(cpu.read({Area::Outputs, 4}, 1), IsHex("09"));
+  EXPECT_THAT(cpu.read({Area::Db, 12, 5}, 4), IsHex("40490FDB"));
+
+  list.records[2].notAvailable = 0;
+  ASSERT_EQ(singleShot(MPI_V2_MPI_AufrufStatusVarSingleShot, id, list, answer), kDone);
+  EXPECT_EQ(MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.bytes.data(), answer.length, list.pointers.data(), 0),
+            1);
+  EXPECT_THAT(list.all(&Variable::valueRead), ElementsAre(0x10, 1, 0, 0x40490FDB, 0x2015));
+  EXPECT_THAT(list.all(&Variable::notAvailable), ElementsAre(0, 0, 1, 0, 0));
+}
+
+// 170 bytes are about as many as a control request holds.
+TEST_P(Services, SingleShotsControlAndShowARun) {
+  const sim::Buffer bytes = pattern(170);
+  std::vector<Variable> run;
+  for (const std::uint8_t byte : bytes) {
+    run.push_back(variable(0x0101, static_cast<unsigned short>(100 + run.size()), 1, byte));
+  }
+  Records<Variable> list{run};
+  Answer answer;
+
+  ASSERT_EQ(singleShot(MPI_V2_MPI_AufrufSteuernVarSingleShot_Zusammenhaengend, id, list, answer), kDone);
+  EXPECT_EQ(answer.bytes[42], 0xFF);
+  EXPECT_EQ(cpu.read({Area::Flags, 100}, bytes.size()), bytes);
+
+  ASSERT_EQ(singleShot(MPI_V2_MPI_AufrufStatusVarSingleShot_Zusammenhaengend, id, list, answer), kDone);
+  EXPECT_EQ(MPI_V2_MPI_StatusVarDatenVomAGAuswerten_Zusammenhaengend(id, answer.bytes.data(), answer.length,
+                                                                     list.pointers.data(), 0, nullptr),
+            1);
+  EXPECT_EQ(list.all(&Variable::valueRead), list.all(&Variable::valueToWrite));
+}
+
+TEST_P(Services, RefusedSingleShotsAreReported) {
+  Records<Variable> list{{variable(0x0101, 0, 1, 0x55)}};
+  Answer answer;
+  cpu.inject(sim::fault::refuse(0xD0A1), [](sim::View pdu) { return pdu[16] == 0x08; });
+  EXPECT_EQ(singleShot(MPI_V2_MPI_AufrufSteuernVarSingleShot, id, list, answer), refusedWith(0xD0A1));
+  cpu.inject(sim::fault::refuse(0xD062), [](sim::View pdu) { return pdu[16] == 0x02; });
+  EXPECT_EQ(singleShot(MPI_V2_MPI_AufrufStatusVarSingleShot, id, list, answer), refusedWith(0xD062));
+
+  EXPECT_EQ(singleShot(MPI_V2_MPI_AufrufStatusVarSingleShot, id, list, answer), kDone);
+}
+
+TEST_P(Services, ContinuousStatusFollowsTheCpu) {
+  Records<Variable> list{{variable(0x0201, 20, 2)}};
+  Answer answer;
+  int pending = -1;
+  unsigned short job = startJob(MPI_V2_MPI_EinleitungStatusVarKontinuierlich, id, list);
+  const auto poll = [&] {
+    return call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.bytes.data(), &answer.length, job, &pending);
+  };
+  const auto expectPollToShow = [&](const char* value) {
+    cpu.write({Area::Flags, 20}, hex(value));
+    cpu.holdPushes(false);
+    ASSERT_EQ(poll(), kDone);
+    EXPECT_EQ(pending, 0);
+    MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.bytes.data(), answer.length, list.pointers.data(), 0);
+    EXPECT_EQ(list.records[0].valueRead, sim::wordAt(hex(value), 0));
+  };
+  expectPollToShow("1234");
+  expectPollToShow("5678");
+
+  // However often the host asks meanwhile, the CPU is asked once.
+  cpu.clearLog();
+  cpu.holdPushes(true);
+  station.setTimeout(kShortTimeout);
+  for (int time = 0; time < 2; ++time) {
+    EXPECT_EQ(poll(), kDone);
+    EXPECT_EQ(pending, 1);
+  }
+  station.setTimeout(kPatientTimeout);
+  expectPollToShow("9ABC");
+  EXPECT_EQ(cpu.received().size(), 1U);
+
+  expectPollToShow("DEF0");
+  EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &job), kDone);
+  station.setTimeout(kShortTimeout);
+  EXPECT_EQ(poll(), kNoSuchJob);
+  EXPECT_EQ(pending, 0);
+}
+
+TEST_P(Services, ContinuousControlWritesAtEveryPoll) {
+  Records<Variable> list{{variable(0x2101, 2, 1, 0xA5)}};
+  Answer answer;
+  int pending = -1;
+  unsigned short job = startJob(MPI_V2_MPI_EinleitungSteuernVarKontinuierlich, id, list);
+  const auto poll = [&](int discard = 0) {
+    return call(MPI_V2_MPI_SteuernVarKontinuierlichAufrufen, answer.bytes.data(), &answer.length, job, &pending,
+                discard);
+  };
+  const auto expectPollToWrite = [&](int discard) {
+    cpu.write({Area::Outputs, 2}, hex("00"));
+    cpu.holdPushes(false);
+    EXPECT_EQ(poll(discard), kDone);
+    EXPECT_EQ(pending, 0);
+    EXPECT_THAT(cpu.read({Area::Outputs, 2}, 1), IsHex("A5"));
+  };
+  expectPollToWrite(0);
+  expectPollToWrite(1);
+
+  cpu.holdPushes(true);
+  station.setTimeout(kShortTimeout);
+  EXPECT_EQ(poll(), kDone);
+  EXPECT_EQ(pending, 1);
+  station.setTimeout(kPatientTimeout);
+  expectPollToWrite(0);
+
+  // A refused poll ends the job, so the next one finds none.
+  station.setTimeout(kShortTimeout);
+  cpu.inject(sim::fault::refuse(0xD0A1));
+  EXPECT_EQ(poll(), refusedWith(0xD0A1));
+  EXPECT_EQ(poll(), kNoSuchJob);
+}
+
+TEST_P(Services, AnnouncesAndDisablesJobs) {
+  Records<Variable> list{{variable(0x0101, 0, 1)}};
+  unsigned short job = startJob(MPI_V2_MPI_EinleitungStatusVarKontinuierlich, id, list);
+  cpu.clearLog();
+  const Outcome expected = offers(Service::JobAnnouncement) ? kDone : kNotOffered;
+
+  EXPECT_EQ(call(MPI_V2_MPI_AuftragAnkuendigen), expected);
+  EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden2, &job), expected);
+  EXPECT_EQ(call(MPI_V2_MPI_AuftragBeendenGesamt, &job), expected);
+
+  sim::Buffer subfunctions;
+  for (const sim::Buffer& request : cpu.received()) {
+    subfunctions.push_back(sim::Telegram{request}.subfunction());
+  }
+  EXPECT_THAT(subfunctions, IsHex(expected == kDone ? "10 0D 0D 0F" : ""));
+}
+
+// FC 5 with three statements, of which the CPU jumps over the second. The request words are in the old layout.
+class WatchedBlock {
+ public:
+  using Statement = StrukturBausteinStatus;
+
+  WatchedBlock(int id, bool newForm) : id_{id}, newForm_{newForm} {
+    const sim::Buffer operands = hex("0201 0000 0014  B101 0005 0003");
+    std::copy(operands.begin(), operands.end(), statements.records[2].operands);
+  }
+
+  Outcome start() {
+    TAufrufUmgebungStruct environment{.noEnvironment = 1};
+    Statement** list = statements.pointers.data();
+    return outcomeOf([&](short* error) {
+      return newForm_ ? MPI_V2_MPI_EinleitungBausteinstatusKontinuierlich_Neu(id_, list, 3, Name{"FC5"}, &job,
+                                                                              &environment, kEntry, error, false)
+                      : MPI_V2_MPI_EinleitungBausteinstatusKontinuierlich(id_, list, 3, Name{"FC5"}, &job, &environment,
+                                                                          kEntry, error);
+    });
+  }
+
+  Outcome poll() {
+    Statement** list = statements.pointers.data();
+    return outcomeOf([&](short* error) {
+      return newForm_ ? MPI_V2_MPI_BausteinstatusKontinuierlichAufrufen_Neu(id_, list, 3, job, kEntry, error, false)
+                      : MPI_V2_MPI_BausteinstatusKontinuierlichAufrufen(id_, list, 3, job, kEntry, error);
+    });
+  }
+
+  // The first asks for the accumulators, the last for AR1 and two operands: MW 20 and DB5.DBB3.
+  Records<Statement> statements{{{.address = 0x10, .entrySize = 4, .request = 0x8001},
+                                 {.address = 0x14, .entrySize = 6, .request = 0x8000},
+                                 {.address = 0x1A, .entrySize = 4, .request = 0x0202}}};
+  unsigned short job = 0;
+
+ private:
+  // The DB registers.
+  static constexpr unsigned short kEntry = 0x8008;
+
+  int id_;
+  bool newForm_;
+};
+
+TEST_P(Services, BlockStatusShowsTheStatementsExecuted) {
+  using Statement = WatchedBlock::Statement;
+  cpu.putDb(5, hex("00 00 00 77"));
+  cpu.write({Area::Flags, 20}, hex("1234"));
+  cpu.with([](sim::State& state) {
+    state.entryRegisters = {.db1 = 5, .db2 = 6};
+    state.executedStatements = {{0x10, {.statusWord = 0x106, .accumulator1 = 0x11111111, .accumulator2 = 0x22222222}},
+                                {0x1A, {.statusWord = 0x007, .addressRegister1 = 0x84000018}}};
+  });
+
+  for (const bool newForm : {false, true}) {
+    SCOPED_TRACE(newForm ? "new form" : "old form");
+    WatchedBlock block{id, newForm};
+    if (newForm && !offers(Service::NewBlockStatus)) {
+      EXPECT_EQ(block.start().result, kNotOffered.result);
+      continue;
+    }
+    station.setTimeout(kPatientTimeout);
+    cpu.with([](sim::State& state) { state.blocks.erase({sim::BlockType::FC, 5}); });
+    EXPECT_EQ(block.start(), refusedWith(0xD209));
+    cpu.putBlock(sim::makeBlock({sim::BlockType::FC, 5}, pattern(40)));
+    ASSERT_EQ(block.start(), kDone);
+
+    ASSERT_EQ(block.poll(), kDone);
+    const Statement& last = block.statements.records[2];
+    EXPECT_THAT(block.statements.all(&Statement::valid), ElementsAre(1, 0, 1));
+    EXPECT_THAT(block.statements.all(&Statement::statusWord), ElementsAre(0x106, 0, 0x007));
+    EXPECT_THAT(
+        std::tie(last.dbRegister1, last.dbRegister2, last.accumulator1, last.accumulator2, last.addressRegister1),
+        testing::FieldsAre(5, 6, 0x11111111, 0x22222222, 0x84000018));
+    EXPECT_THAT((std::span{last.values, last.valueCount}), ElementsAre(0x1234, 0x77));
+
+    cpu.holdPushes(true);
+    station.setTimeout(kShortTimeout);
+    EXPECT_EQ(block.poll(), refusedWith(506));
+    EXPECT_THAT(block.statements.all(&Statement::valid), ElementsAre(0, 0, 0));
+    station.setTimeout(kPatientTimeout);
+    cpu.holdPushes(false);
+    EXPECT_EQ(block.poll(), kDone);
+    EXPECT_THAT(block.statements.all(&Statement::valid), ElementsAre(1, 0, 1));
+
+    EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &block.job), kDone);
+    station.setTimeout(kShortTimeout);
+    EXPECT_EQ(block.poll(), kNoSuchJob);
+  }
+}
+
+}  // namespace
+}  // namespace tq4::test
