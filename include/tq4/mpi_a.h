@@ -13,5 +13,6 @@
 #include "tq4/mpi_a/connection.h"
 #include "tq4/mpi_a/conversions.h"
 #include "tq4/mpi_a/diagnostics.h"
+#include "tq4/mpi_a/operands.h"
 
 #endif

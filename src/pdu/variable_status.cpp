@@ -298,10 +298,17 @@ bool S7_SteuernVarDatenVomAGAuswerten(Bytes answer, Variables list) {
   return true;
 }
 
-bool allAccepted(Bytes answer, std::size_t items) {
-  std::optional<ByteReader> in = findReturnCodes(answer, items);
-  const Bytes codes = in ? in->bytes(items) : Bytes{};
-  return !codes.empty() && std::all_of(codes.begin(), codes.end(), [](std::uint8_t code) { return code == kItemOk; });
+Verdict verdictOf(Bytes answer, std::size_t items) {
+  std::optional<ByteReader> codes = findReturnCodes(answer, items);
+  if (!codes) {
+    return Verdict::None;
+  }
+  for (std::size_t item = 0; item < items; ++item) {
+    if (codes->u8() != kItemOk) {
+      return Verdict::Rejected;
+    }
+  }
+  return Verdict::Accepted;
 }
 
 }  // namespace tq4::pdu

@@ -37,7 +37,9 @@ bool S7_StatusVarDatenVomAGAuswerten(Bytes answer, Variables list, bool itemsOnl
 ErrorWord S7_StatusVarDatenVomAGAuswerten_Zusammenhaengend(Bytes answer, Variables list, bool itemsOnly);
 bool S7_SteuernVarDatenVomAGAuswerten(Bytes answer, Variables list);
 
-// Whether a control answer has that many items and the CPU has accepted them all.
-bool allAccepted(Bytes answer, std::size_t items);
+enum class Verdict { Accepted, Rejected, None };
+
+// What a control answer says of a request with that many items as a whole.
+Verdict verdictOf(Bytes answer, std::size_t items);
 
 }  // namespace tq4::pdu

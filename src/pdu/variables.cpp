@@ -71,6 +71,14 @@ void writeItem(const Item& item, ByteWriter& items) {
   items.u32(std::uint32_t{area} << 24 | address);
 }
 
+std::optional<Item> readByteItem(Bytes address) {
+  ByteReader in{address};
+  const std::uint32_t bitAddress = in.u32At(6) & 0xFFFFFFU;
+  const Item item{.area = Area{in.u8At(6)}, .db = in.u16At(4), .first = bitAddress / 8, .count = in.u16At(2)};
+  const bool wholeBytes = in.u8At(0) == kAnySyntax && in.u8At(1) == kByte && bitAddress % 8 == 0;
+  return in.ok() && wholeBytes && !isNumbered(item.area) ? std::optional{item} : std::nullopt;
+}
+
 void writeDataItem(const Item& item, Bytes values, ByteWriter& data) {
   data.fill(data.size() % 2).u8(kItemOk);
   if (item.bit) {

@@ -40,6 +40,8 @@ struct Item {
 
 // The kItemSize bytes of its ANY address.
 void writeItem(const Item& item, ByteWriter& items);
+// The reverse, for an address of whole bytes; none for any other.
+std::optional<Item> readByteItem(Bytes address);
 // Its entry in the data part of a write, behind the fill byte that the previous entry may need.
 void writeDataItem(const Item& item, Bytes values, ByteWriter& data);
 

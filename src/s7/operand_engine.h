@@ -27,6 +27,8 @@ struct OperandAddress {
   std::uint16_t code;
   std::uint16_t start;   // a byte address, or the number of a timer or counter
   std::uint16_t db = 0;  // counts only in a data block
+
+  [[nodiscard]] constexpr bool lacksDb() const { return code == TQ4_DATA_BLOCK && db == 0; }
 };
 
 // A, Q: outputs; E, I: inputs; M: flags; D: data block; T: timers; C, Z: counters. In either case.

@@ -47,7 +47,7 @@ ExchangeResult Operanden_LesenAustausch(TMPI_V2Class& connection, Items items, M
   std::optional<pdu::Item> rejected;
   ByteWriter values = ByteWriter::patching(data);
   std::size_t offset = 0;
-  while (!items.empty()) {
+  while (!items.empty() && !(rejected && batching.stopsAtRefusal)) {
     Buffer addresses;
     const Items batch = takeBatch(items, kRead, batching, addresses);
 
@@ -73,7 +73,7 @@ ExchangeResult Operanden_LesenAustausch(TMPI_V2Class& connection, Items items, M
 ExchangeResult Operanden_SchreibenAustausch(TMPI_V2Class& connection, Items items, Bytes data, Batching batching) {
   std::optional<pdu::Item> rejected;
   ByteReader values{data};
-  while (!items.empty()) {
+  while (!items.empty() && !(rejected && batching.stopsAtRefusal)) {
     Buffer addresses;
     const Items batch = takeBatch(items, kWrite, batching, addresses);
     Buffer entries;

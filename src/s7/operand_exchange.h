@@ -16,6 +16,7 @@ enum class FillBytes { Counted, Ignored };
 struct Batching {
   std::size_t pduSize = pdu::kDefaultPduSize;
   FillBytes fillBytes = FillBytes::Counted;
+  bool stopsAtRefusal = false;  // no further request follows one with a refused item
 
   // The data of an item that fills a request on its own.
   [[nodiscard]] constexpr std::size_t longestRead() const { return pduSize - 24; }

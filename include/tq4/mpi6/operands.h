@@ -51,6 +51,10 @@ TQ4_API bool MPI6_MixRead_2(int32_t id, uint32_t* codes, uint32_t* addresses, ui
 TQ4_API bool MPI6_MixWrite_2(int32_t id, uint32_t* codes, uint32_t* addresses, uint32_t* dbs, uint32_t* widths,
                              const uint32_t* values, uint16_t count, uint16_t* error);
 
+/* With `on`, the runs of tq4/mpi_a/operands.h go through the functions above, which CPUs without variable status need.
+ * Off until then. */
+TQ4_API bool MPI6_ChangeProtocolTypeForV5Functions(int32_t id, bool on, uint16_t* error);
+
 #ifdef __cplusplus
 }
 #endif
