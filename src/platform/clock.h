@@ -7,12 +7,14 @@ namespace tq4::platform {
 
 class Clock {
  public:
-  virtual ~Clock() = default;
-
   // Time since some fixed moment. Never wraps and never runs backwards.
   virtual std::chrono::microseconds now() = 0;
   // Blocks for at least that long; zero only yields the processor.
   virtual void sleep(std::chrono::microseconds duration) = 0;
+
+ protected:
+  // Trivial, so that the system's clock is still there for whatever is closed at shut-down.
+  ~Clock() = default;
 };
 
 Clock& systemClock();

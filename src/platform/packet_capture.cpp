@@ -29,7 +29,7 @@ struct Functions {
   void* (*openLive)(const char* device, int snapshotLength, int promiscuous, int milliseconds, char* error);
   int (*setNonBlock)(void* handle, int on, char* error);
   int (*sendPacket)(void* handle, const std::uint8_t* frame, int length);
-  const std::uint8_t* (*next)(void* handle, FrameHeader* header);
+  int (*next)(void* handle, const FrameHeader** header, const std::uint8_t** frame);
   void (*close)(void* handle);
   int (*findAllDevices)(DeviceEntry** first, char* error);
   void (*freeAllDevices)(DeviceEntry* first);
@@ -51,7 +51,7 @@ bool loadCaptureLibrary() {
   if (!library.isLoaded()) {
     library = Library::packetCapture();
     if (!library.find("pcap_open_live", pcap.openLive) || !library.find("pcap_setnonblock", pcap.setNonBlock) ||
-        !library.find("pcap_sendpacket", pcap.sendPacket) || !library.find("pcap_next", pcap.next) ||
+        !library.find("pcap_sendpacket", pcap.sendPacket) || !library.find("pcap_next_ex", pcap.next) ||
         !library.find("pcap_close", pcap.close) || !library.find("pcap_findalldevs", pcap.findAllDevices) ||
         !library.find("pcap_freealldevs", pcap.freeAllDevices)) {
       unloadCaptureLibrary();
@@ -113,11 +113,13 @@ bool PacketCapture::send(std::span<const std::uint8_t> frame) {
 std::optional<std::span<const std::uint8_t>> PacketCapture::receive(std::chrono::microseconds timeout) {
   const RealDeadline deadline{timeout};
   while (true) {
-    FrameHeader header{};
-    if (const std::uint8_t* frame = pcap.next(handle_, &header)) {
-      return std::span{frame, header.capturedLength};
+    const FrameHeader* header = nullptr;
+    const std::uint8_t* frame = nullptr;
+    const int frames = pcap.next(handle_, &header, &frame);
+    if (frames > 0) {
+      return std::span{frame, header->capturedLength};
     }
-    if (deadline.remaining().count() == 0) {
+    if (frames < 0 || deadline.remaining().count() == 0) {
       return std::nullopt;
     }
     systemClock().sleep(kPollInterval);

@@ -37,7 +37,7 @@ class PacketCapture {
   OpenResult open(const char* device);
 
   [[nodiscard]] bool send(std::span<const std::uint8_t> frame);
-  // The next frame, valid until the next call. Nothing when none came in time.
+  // The next frame, valid until the next call. Nothing when none came in time, or the device has gone.
   std::optional<std::span<const std::uint8_t>> receive(std::chrono::microseconds timeout);
 
  private:

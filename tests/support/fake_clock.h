@@ -14,7 +14,7 @@ class FakeClock : public platform::Clock {
   FakeClock() { platform::replaceClock(this); }
   FakeClock(const FakeClock&) = delete;
   FakeClock& operator=(const FakeClock&) = delete;
-  ~FakeClock() override { platform::replaceClock(nullptr); }
+  virtual ~FakeClock() { platform::replaceClock(nullptr); }
 
   std::chrono::microseconds now() override { return platform::systemClock().now() + skipped_; }
 
