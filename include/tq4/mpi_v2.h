@@ -15,6 +15,7 @@
 #define TQ4_MPI_V2_H
 
 #include "tq4/mpi_v2/block_status.h"
+#include "tq4/mpi_v2/blocks.h"
 #include "tq4/mpi_v2/bus_parameters.h"
 #include "tq4/mpi_v2/connection.h"
 #include "tq4/mpi_v2/control.h"
@@ -25,7 +26,12 @@
 #include "tq4/mpi_v2/operands.h"
 #include "tq4/mpi_v2/routing.h"
 #include "tq4/mpi_v2/settings.h"
+#include "tq4/mpi_v2/stacks.h"
 #include "tq4/mpi_v2/stations.h"
+#include "tq4/mpi_v2/szl.h"
+#include "tq4/mpi_v2/szl_identity.h"
+#include "tq4/mpi_v2/szl_resources.h"
+#include "tq4/mpi_v2/szl_state.h"
 #include "tq4/mpi_v2/transfers.h"
 #include "tq4/mpi_v2/variable_status.h"
 

@@ -10,9 +10,7 @@ constexpr auto kLongParameterHead = hex("00 01 12 08 12");
 
 bool isUserdata(Bytes pdu, std::uint8_t type, Function function) {
   ByteReader in{pdu};
-  return pdu.size() >= kUserdataHeaderSize && typeOf(pdu) == Type::Userdata &&
-         sameBytes(in.bytesAt(kHeaderSize, kLongParameterHead.size()), kLongParameterHead) &&
-         in.u8At(kTypeAndGroup) == (type | function.group) &&
+  return hasUserdataHeader(pdu) && in.u8At(kTypeAndGroup) == (type | function.group) &&
          (!function.subfunction || in.u8At(kSubfunction) == function.subfunction);
 }
 
@@ -32,6 +30,11 @@ Function functionOf(Bytes request) {
 
 bool isAckData(Bytes pdu, std::uint16_t reference) {
   return pdu.size() >= kAckHeaderSize && typeOf(pdu) == Type::AckData && referenceOf(pdu) == reference;
+}
+
+bool hasUserdataHeader(Bytes pdu) {
+  return pdu.size() >= kUserdataHeaderSize && typeOf(pdu) == Type::Userdata &&
+         sameBytes(pdu.subspan(kHeaderSize, kLongParameterHead.size()), kLongParameterHead);
 }
 
 bool isResponse(Bytes pdu, Function function, std::optional<std::uint16_t> reference) {

@@ -78,6 +78,8 @@ std::uint16_t referenceOf(Bytes pdu);
 Function functionOf(Bytes request);
 
 bool isAckData(Bytes pdu, std::uint16_t reference);
+// In the long parameter form, which all answers and pushes have.
+bool hasUserdataHeader(Bytes pdu);
 // Without a reference any is accepted.
 bool isResponse(Bytes pdu, Function function, std::optional<std::uint16_t> reference);
 // Pushes carry no reference.

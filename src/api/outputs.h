@@ -1,0 +1,47 @@
+// Between a host's loose pointers and the values of the evaluators.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "api/guard.h"
+#include "support/text.h"
+
+namespace tq4::api {
+
+// Empty for a null pointer or a negative length.
+inline MutableBytes hostBytes(unsigned char* bytes, int length) {
+  return bytes != nullptr && length > 0 ? MutableBytes{bytes, static_cast<std::size_t>(length)} : MutableBytes{};
+}
+
+// Empty for a null pointer.
+inline std::string_view hostText(const char* text) { return text != nullptr ? text : ""; }
+
+// For a text whose length is bounded by the size that the export's comment names.
+inline void putText(char* target, std::string_view text) { copyText({target, text.size() + 1}, text); }
+
+// One value to each target.
+template <class Values, class Target>
+void spread(const Values& values, std::initializer_list<Target*> targets) {
+  auto value = std::begin(values);
+  for (Target* target : targets) {
+    *target = *value++;
+  }
+}
+
+// The same, leaving a target alone where there is no value.
+template <class Values, class Target>
+void spreadPresent(const Values& values, std::initializer_list<Target*> targets) {
+  auto value = std::begin(values);
+  for (Target* target : targets) {
+    *target = (value++)->value_or(*target);
+  }
+}
+
+// The export of an evaluator: 1 or 0 as `work` says, and 0 when one of the `outputs` is null.
+template <class Work>
+int evaluator(std::initializer_list<const void*> outputs, Work&& work) noexcept {
+  return std::find(outputs.begin(), outputs.end(), nullptr) == outputs.end() && guarded(false, work) ? 1 : 0;
+}
+
+}  // namespace tq4::api

@@ -1,0 +1,111 @@
+#include "pdu/stacks.h"
+
+#include "pdu/block_names.h"
+#include "pdu/data_part.h"
+#include "support/text.h"
+
+namespace tq4::pdu {
+namespace {
+
+// Every stack begins with a block id, behind a head of this size.
+constexpr std::size_t kHeadSize = 9;
+constexpr std::size_t kIdSize = 3;
+
+std::optional<DataPart> stackOf(Bytes answer) {
+  const std::optional<DataPart> data = dataPartOf(answer);
+  return data && data->announcedLength != 0 ? data : std::nullopt;
+}
+
+std::optional<std::string> blockAt(ByteReader& in, std::size_t offset) {
+  return S7_BausteinnameAusDreiByteKennung(in.bytesAt(offset, kIdSize));
+}
+
+std::optional<BStackDatenStruct> callOf(Bytes bytes) {
+  constexpr std::size_t kObByte = 15;
+
+  ByteReader in{bytes};
+  BStackDatenStruct call{};
+  ByteWriter{call.blockId}.bytes(in.bytes(kIdSize));
+  copyText(call.blockName, S7_BausteinnameAusDreiByteKennung(call.blockId).value_or(""));
+  for (unsigned short* word : {&call.wordA, &call.wordB, &call.wordC, &call.wordD}) {
+    *word = in.u16();
+  }
+  if (static_cast<BlockType>(call.blockId[0]) == BlockType::OB) {
+    call.obByte = in.u8At(kObByte);
+  }
+  return in.ok() ? std::optional{call} : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<BlockStack> BStackDatenAuswerten(Bytes answer) {
+  constexpr std::size_t kEntrySize = 16;
+  constexpr std::size_t kLastEntrySize = 28;  // of the OB that began a priority class
+
+  const std::optional<DataPart> data = stackOf(answer);
+  if (!data) {
+    return std::nullopt;
+  }
+  BlockStack stack;
+  std::uint16_t runningNumber = 1;
+  for (std::size_t offset = kHeadSize; offset < data->announcedLength;) {
+    std::optional<BStackDatenStruct> call = callOf(ByteReader{data->rest}.from(offset));
+    if (!call || (stack.empty() && call->blockName[0] == '\0')) {
+      return std::nullopt;
+    }
+    call->runningNumber = runningNumber++;
+    stack.push_back(*call);
+    if (call->obByte != 0) {
+      runningNumber = 1;
+    }
+    offset += call->obByte != 0 ? kLastEntrySize : kEntrySize;
+  }
+  return stack;
+}
+
+std::optional<InterruptStack> UStackDatenAuswerten(Bytes answer) {
+  constexpr std::size_t kRegisters = 24;
+  constexpr std::size_t kSecondBlock = 53;
+
+  const std::optional<DataPart> data = stackOf(answer);
+  if (!data) {
+    return std::nullopt;
+  }
+  ByteReader in{data->rest};
+  const std::optional<std::string> firstBlock = blockAt(in, kHeadSize);
+  const std::optional<std::string> secondBlock = blockAt(in, kSecondBlock);
+  if (!firstBlock || !secondBlock) {
+    return std::nullopt;
+  }
+  InterruptStack stack{.firstBlock = *firstBlock,
+                       .firstWords = {in.u16At(12), in.u16At(16), in.u16At(18)},
+                       .statusWord = in.u16At(50),
+                       .secondBlock = *secondBlock,
+                       .secondWord = in.u16At(56),
+                       .lastByte = in.u8At(66)};
+  in.skip(kRegisters);
+  for (std::uint32_t& value : stack.registers) {
+    value = in.u32();
+  }
+  return in.ok() ? std::optional{stack} : std::nullopt;
+}
+
+std::optional<LocalStack> LStackDatenAuswerten(Bytes answer) {
+  constexpr std::size_t kByteCount = 14;
+
+  const std::optional<DataPart> data = stackOf(answer);
+  if (!data) {
+    return std::nullopt;
+  }
+  ByteReader in{data->rest};
+  const std::optional<std::string> block = blockAt(in, kHeadSize);
+  in.skip(kByteCount);
+  const std::size_t count = in.u16();
+  const Bytes bytes = in.bytes(std::min(count, in.remaining()));
+  if (!block || !in.ok()) {
+    return std::nullopt;
+  }
+  return LocalStack{*block, {bytes.begin(), bytes.end()}};
+}
+
+}  // namespace tq4::pdu

@@ -1,0 +1,36 @@
+// Where the program of a stopped CPU stands: block stack (B), interrupt stack (U), local data (L).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/bytes.h"
+#include "tq4/mpi_v2/stacks.h"
+
+namespace tq4::pdu {
+
+using BlockStack = std::vector<BStackDatenStruct>;
+std::optional<BlockStack> BStackDatenAuswerten(Bytes answer);
+
+struct InterruptStack {
+  std::string firstBlock;
+  std::array<std::uint16_t, 3> firstWords{};
+  std::array<std::uint32_t, 6> registers{};
+  std::uint16_t statusWord = 0;
+  std::string secondBlock;
+  std::uint16_t secondWord = 0;
+  std::uint8_t lastByte = 0;
+};
+
+std::optional<InterruptStack> UStackDatenAuswerten(Bytes answer);
+
+struct LocalStack {
+  std::string block;
+  std::vector<std::uint8_t> data;  // as much of it as the answer holds
+};
+
+std::optional<LocalStack> LStackDatenAuswerten(Bytes answer);
+
+}  // namespace tq4::pdu

@@ -1,0 +1,67 @@
+#include "pdu/szl.h"
+
+#include "pdu/data_part.h"
+
+namespace tq4::pdu {
+namespace {
+
+std::optional<ByteReader> firstOf(const std::optional<Szl>& szl) {
+  if (!szl || szl->body.size() < szl->recordLength) {
+    return std::nullopt;
+  }
+  return ByteReader{szl->body.first(szl->recordLength)};
+}
+
+}  // namespace
+
+std::vector<ByteReader> Szl::records(std::size_t most) const {
+  std::vector<ByteReader> whole;
+  ByteReader in{body};
+  while (whole.size() < most && recordLength != 0 && in.remaining() >= recordLength) {
+    whole.emplace_back(in.bytes(recordLength));
+  }
+  return whole;
+}
+
+std::optional<Szl> szlOfList(Bytes list) {
+  ByteReader in{list};
+  const Szl szl{.name = {in.u16(), in.u16()},
+                .recordLength = in.u16(),
+                .count = in.u16(),
+                .body = in.bytes(in.remaining()),
+                .continued = false};
+  return in.ok() ? std::optional{szl} : std::nullopt;
+}
+
+std::optional<Szl> szlOfAnswer(Bytes answer) {
+  const std::optional<DataPart> data = dataPartOf(answer);
+  if (!data) {
+    return std::nullopt;
+  }
+  std::optional<Szl> szl = szlOfList(data->rest);
+  if (szl) {
+    szl->continued = data->moreFollows;
+  }
+  return szl;
+}
+
+std::optional<Szl> szlOfAnswer(Bytes answer, SzlName name, std::size_t recordLength) {
+  const std::optional<Szl> szl = szlOfAnswer(answer);
+  return szl && szl->name == name && szl->recordLength == recordLength ? szl : std::nullopt;
+}
+
+std::optional<ByteReader> firstRecord(Bytes answer, SzlName name, std::size_t recordLength) {
+  return firstOf(szlOfAnswer(answer, name, recordLength));
+}
+
+std::optional<ByteReader> onlyRecord(Bytes answer, SzlName name, std::size_t recordLength) {
+  const std::optional<Szl> szl = szlOfAnswer(answer, name, recordLength);
+  return szl && szl->count == 1 ? firstOf(szl) : std::nullopt;
+}
+
+std::optional<ByteReader> onlyRecordOfAnyIndex(Bytes answer, std::uint16_t id, std::size_t recordLength) {
+  const std::optional<Szl> szl = szlOfAnswer(answer);
+  return szl ? onlyRecord(answer, {id, szl->name.index}, recordLength) : std::nullopt;
+}
+
+}  // namespace tq4::pdu

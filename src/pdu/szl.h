@@ -1,0 +1,46 @@
+// System status lists (SZL): a head, then records of one length.
+//
+// A list reaches its evaluator either as one whole answer, or joined from all its answers with the head first. The
+// parameter is called `answer` or `list` accordingly. No evaluator accepts a record that is not there in full.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "support/bytes.h"
+
+namespace tq4::pdu {
+
+// Which list, and which extract of it.
+struct SzlName {
+  std::uint16_t id;
+  std::uint16_t index;
+
+  friend constexpr bool operator==(const SzlName&, const SzlName&) = default;
+};
+
+struct Szl {
+  SzlName name;
+  std::size_t recordLength;
+  std::size_t count;  // as the head says
+  Bytes body;
+  bool continued;  // in another answer
+
+  // Those of the first `most` records that are there in full.
+  [[nodiscard]] std::vector<ByteReader> records(std::size_t most) const;
+  [[nodiscard]] std::vector<ByteReader> records() const { return records(count); }
+  [[nodiscard]] bool isWhole() const { return count * recordLength <= body.size(); }
+};
+
+std::optional<Szl> szlOfList(Bytes list);
+std::optional<Szl> szlOfAnswer(Bytes answer);
+// None unless it is that list, with records of that length.
+std::optional<Szl> szlOfAnswer(Bytes answer, SzlName name, std::size_t recordLength);
+
+std::optional<ByteReader> firstRecord(Bytes answer, SzlName name, std::size_t recordLength);
+// None when the list has more records than one.
+std::optional<ByteReader> onlyRecord(Bytes answer, SzlName name, std::size_t recordLength);
+std::optional<ByteReader> onlyRecordOfAnyIndex(Bytes answer, std::uint16_t id, std::size_t recordLength);
+
+}  // namespace tq4::pdu

@@ -1,0 +1,54 @@
+#include "s7/stacks.h"
+
+#include "s7/szl.h"
+
+namespace tq4 {
+namespace {
+
+constexpr ErrorWord kStackEmpty = 519;
+
+// An answer of no more bytes than this, prefix included, holds no stack.
+constexpr std::size_t kEmptyBlockStack = 40;
+constexpr std::size_t kEmptyInterruptStack = 80;
+constexpr std::size_t kEmptyLocalStack = 30;
+
+template <class Ask, class Stack>
+int readStack(TMPI_V2Class& connection, Ask ask, std::size_t emptySize, std::optional<Stack> (*evaluate)(Bytes),
+              Stack& stack, ErrorWord& error) {
+  error = 0;
+  pdu::OperatingMode mode{};
+  if (const int result = readOperatingMode(connection, mode, error); result != 0 || error != 0) {
+    return result;
+  }
+  if (mode.isRun()) {
+    error = errors::kWrongOperatingMode;
+    return 0;
+  }
+
+  ByteBuffer<kStackAnswerCapacity> answer;
+  if (const int result = ask(answer); result != 0 || error != 0) {
+    return result;
+  }
+  error = answer.size() <= emptySize ? kStackEmpty : takeEvaluated(evaluate(answer.written()), stack);
+  return 0;
+}
+
+}  // namespace
+
+int GetBStackDatenVomAG(TMPI_V2Class& connection, pdu::BlockStack& stack, ErrorWord& error) {
+  const auto ask = [&](ByteWriter& answer) { return connection.BStackDatenAbrufen(answer, error); };
+  return readStack(connection, ask, kEmptyBlockStack, pdu::BStackDatenAuswerten, stack, error);
+}
+
+int GetUStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t level, pdu::InterruptStack& stack, ErrorWord& error) {
+  const auto ask = [&](ByteWriter& answer) { return connection.UStackDatenAbrufen(level, answer, error); };
+  return readStack(connection, ask, kEmptyInterruptStack, pdu::UStackDatenAuswerten, stack, error);
+}
+
+int GetLStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t first, std::uint8_t second, pdu::LocalStack& stack,
+                        ErrorWord& error) {
+  const auto ask = [&](ByteWriter& answer) { return connection.LStackDatenAbrufen(first, second, answer, error); };
+  return readStack(connection, ask, kEmptyLocalStack, pdu::LStackDatenAuswerten, stack, error);
+}
+
+}  // namespace tq4
