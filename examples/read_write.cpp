@@ -40,6 +40,12 @@ void openIsoOnTcp(int id, Arguments address) {
   check(id, "Opening", MPI_V2_VerbindungZuCPAufbauen_ZRT_RFC1006(id, address[0].data(), kSlot, kRack));
 }
 
+void openPcAdapter(int id, Arguments address) {
+  bool shared = false;
+  const auto comNumber = static_cast<unsigned short>(std::stoi(address[0]));
+  check(id, "Opening", MPI_V2_MPI_SchnittstelleOeffnen(id, comNumber, std::stoi(address[1]), &shared));
+}
+
 // Only the opening differs between the transports.
 struct Transport {
   std::string name;
@@ -50,6 +56,7 @@ struct Transport {
 
 const Transport kTransports[] = {
     {"tcp", {"IP-ADDRESS", "PORT"}, TQ4_ISO_ON_TCP, openIsoOnTcp},
+    {"serial", {"COM-NUMBER", "BAUD-RATE"}, TQ4_PC_ADAPTER, openPcAdapter},
 };
 
 void connect(int id) {
@@ -132,6 +139,7 @@ int run(const Transport& transport, const Arguments& address) {
     status = EXIT_FAILURE;
   }
   MPI_V2_MPI_KommunikationAbschliessen(id);
+  MPI_V2_MPI_SchnittstelleSchliessen(id);
   MPI_V2_InstanzLoeschen(id);
   return status;
 }

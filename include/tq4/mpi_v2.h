@@ -25,6 +25,7 @@
 #include "tq4/mpi_v2/network.h"
 #include "tq4/mpi_v2/operands.h"
 #include "tq4/mpi_v2/routing.h"
+#include "tq4/mpi_v2/serial.h"
 #include "tq4/mpi_v2/settings.h"
 #include "tq4/mpi_v2/stacks.h"
 #include "tq4/mpi_v2/stations.h"

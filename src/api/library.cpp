@@ -3,6 +3,8 @@
 #include "core/instances.h"
 #include "platform/tcp_socket.h"
 #include "tq4/mpi_v2/connection.h"
+#include "transport/serial/ports.h"
+#include "transport/serial/serial.h"
 #include "transport/tcp/iso.h"
 
 namespace tq4::api {
@@ -18,6 +20,7 @@ void BibliothekStarten() { platform::startNetwork(); }
 
 // What this frees is kept in variables without destructors, so it does not matter in which order statics end.
 void BibliothekBeenden() {
+  serial::RS232_AlleComPortsSchliessen();
   deleteAllInstances();
   platform::stopNetwork();
 }
@@ -32,6 +35,8 @@ const struct Lifetime {
 const Services& servicesOf(std::uint16_t kind) {
   static constexpr Services kNothing{};
   switch (kind) {
+    case TQ4_PC_ADAPTER: return built<serial::pcAdapterServices>();
+    case TQ4_USB_CABLE: return built<serial::usbCableServices>();
     case TQ4_ISO_ON_TCP: return built<isoOnTcpServices>();
     default: return kNothing;
   }

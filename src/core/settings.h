@@ -41,6 +41,7 @@ struct Settings {
   std::uint32_t Baudrate = 19200;
   std::uint32_t SekundaereBaudrate = 187500;
   std::uint16_t TimeOut_RS232 = kShortestSerialTimeout;
+  std::uint16_t TimeOutZeichen_RS232 = 800;  // between the bytes of a frame
 
   // Brenta RFC 1006 line
   std::string IPAdresseBrentaRFC1006;

@@ -9,6 +9,9 @@ namespace tq4::test {
 std::vector<Transport> transports() {
   std::vector<Transport> all;
   all.push_back(isoTransport());
+#ifndef _WIN32
+  all.push_back(serialTransport());
+#endif
   return all;
 }
 

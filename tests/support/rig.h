@@ -45,6 +45,7 @@ inline void PrintTo(const Transport& transport, std::ostream* out) { *out << tra
 std::vector<Transport> transports();
 
 Transport isoTransport();
+Transport serialTransport();
 
 // For rigs: throws unless both are zero.
 void requireSuccess(const char* step, long result, int errorWord = 0);

@@ -14,6 +14,10 @@ TQ4_API bool MPI6_OpenTcpIp(int32_t* id, char* ipAddress, int32_t slot, uint16_t
 /* As MPI6_OpenTcpIp, for an S7-1200: slot 0, and the connection is put into S7-1200 mode. */
 TQ4_API bool MPI6_OpenTcpIp_S71200(int32_t* id, char* ipAddress, uint16_t* error);
 
+/* MPI_A_Einleitung_RS232 */
+TQ4_API bool MPI6_OpenRS232(int32_t* id, uint16_t comNumber, int32_t baudRate, uint8_t ownAddress,
+                            uint8_t highestAddress, bool* portWasOpen, uint16_t* error);
+
 /* MPI_A_GetErreichbareTeilnehmer */
 TQ4_API bool MPI6_GetAccessibleNodes(int32_t id, int32_t* stations, int32_t* count, uint16_t* error);
 

@@ -14,6 +14,19 @@ extern "C" {
  * On failure `id` is -1 and nothing is left to close. Error words: 581 to 585, 1000 (100 connections exist). */
 TQ4_API bool MPI_A_Einleitung_TCP_IP_Direct(int32_t* id, char* ipAddress, int32_t slot, uint16_t* error);
 
+/* Opens COM `comNumber` (1..49) at 19200, 38400, 57600 or 115200 bit/s, lets the PC adapter on it join its bus as
+ * station `ownAddress` (0..126) and gives the connection's id. `highestAddress` is the bus's: 15, 31, 63 or 126. A port
+ * that another connection has open is shared as it is, and `portWasOpen` is true. MPI_A_KommuZumAGAufbauen comes next.
+ * On failure `id` is -1 and nothing is left to close. Error words: 510, 512 (the port), 509 (no adapter answers),
+ * 0x4235 (a station lies above the highest address), 0x4265 (the own address is taken), 518, 522, 591, 1000. */
+TQ4_API bool MPI_A_Einleitung_RS232(int32_t* id, uint16_t comNumber, int32_t baudRate, uint8_t ownAddress,
+                                    uint8_t highestAddress, bool* portWasOpen, uint16_t* error);
+
+/* The same with MPI_A_SetTimeOut_RS232 first; a time-out that is refused gives 510. */
+TQ4_API bool MPI_A_EinleitungAndSetTimeOut_RS232(int32_t* id, uint16_t comNumber, int32_t baudRate, uint8_t ownAddress,
+                                                 uint8_t highestAddress, bool* portWasOpen, uint16_t milliseconds,
+                                                 uint16_t* error);
+
 /* The addresses of the stations on the MPI or PROFIBUS line, after an opener. `stations` needs room for 255 numbers.
  * Error words: 590 (ISO-on-TCP has no such list), 509 (also for an unknown id), 517 (the list cannot be evaluated). */
 TQ4_API bool MPI_A_GetErreichbareTeilnehmer(int32_t id, int32_t* stations, int32_t* count, uint16_t* error);

@@ -97,6 +97,9 @@ bool MPI_A_KommuBeenden(int32_t id, uint16_t* error) {
   if (MPI_V2_MPI_KommunikationAbschliessen(id) != 0) {
     report(error, errors::kCommunication);
   }
+  if (const short result = MPI_V2_MPI_SchnittstelleSchliessen(id); result != 0) {
+    report(error, static_cast<ErrorWord>(result));
+  }
   return MPI_V2_InstanzLoeschen(id);
 }
 

@@ -13,6 +13,7 @@
 #endif
 
 #include "sim/iso/iso_server.h"
+#include "sim/serial/pc_adapter.h"
 
 namespace {
 
@@ -31,8 +32,21 @@ Device startIsoServer(Cpu& cpu) {
   return {server, {server->address(), std::to_string(server->port())}};
 }
 
+#ifndef _WIN32
+Device startPcAdapter(Cpu& cpu) {
+  const auto adapter = std::make_shared<PcAdapter>(cpu);
+  adapter->stopLogging();
+  std::printf("COM1 lies in TQ4_DEVICES=%s\n", std::getenv("TQ4_DEVICES"));
+  std::fflush(stdout);
+  return {adapter, {"1", "38400"}};
+}
+#endif
+
 const std::map<std::string, Device (*)(Cpu&)> kDevices{
     {"tcp", startIsoServer},
+#ifndef _WIN32
+    {"serial", startPcAdapter},
+#endif
 };
 
 bool runsSuccessfully(Arguments command) {

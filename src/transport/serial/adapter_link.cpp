@@ -1,0 +1,163 @@
+#include "transport/serial/adapter_link.h"
+
+#include "platform/clock.h"
+#include "transport/serial/telegrams.h"
+
+namespace tq4::serial {
+namespace {
+
+using dialog::Expect;
+using dialog::Outcome;
+
+constexpr std::uint8_t kWholePdu = highByte(pdu::kFirstSequenceNumber);
+constexpr Outcome kWrongAcknowledge = Outcome::failedAt(Line::kStagesOfAsk);
+constexpr Outcome kNotAnnounced = Outcome::failedAt(0);
+constexpr Outcome kNotReceived = Outcome::failedAt(1);
+
+struct AdapterState {
+  dialog::LateAnswers lateAnswers;
+};
+
+}  // namespace
+
+void forgetLateAnswers(TMPI_V2Class& connection) { connection.state<AdapterState>() = {}; }
+
+AdapterLink::AdapterLink(TMPI_V2Class& connection)
+    : Link{connection}, line_{connection}, lateAnswers_{connection.state<AdapterState>().lateAnswers} {}
+
+Outcome AdapterLink::sendJob(Bytes pdu, Secret secret) {
+  ByteBuffer<kLongestFrameSent> telegram{headOfRequest(connection())};
+  if (!telegram.bytes(pdu).ok()) {
+    return Outcome::failedAt(Line::NotWritten);
+  }
+  lateAnswers_.mark(telegram.written().subspan(pdu::kAdapterHeadSize));
+  const Outcome outcome = transmit(telegram.written(), secret.behind(pdu::kAdapterHeadSize));
+  const bool neverLeft = outcome.kind == Outcome::Failed && outcome.stage <= Line::NotWritten;
+  if (neverLeft || outcome.kind == Outcome::Refused) {
+    lateAnswers_.settle();
+  }
+  return outcome;
+}
+
+Outcome AdapterLink::sendReply(Bytes pdu) {
+  ByteBuffer<kLongestFrameSent> telegram{headOfRequest(connection())};
+  return telegram.bytes(pdu).ok() ? transmit(telegram.written(), {}) : Outcome::failedAt(Line::NotWritten);
+}
+
+Outcome AdapterLink::transmit(Bytes telegram, Secret secret) {
+  Telegram acknowledge;
+  if (const Outcome asked = line_.ask(telegram, acknowledge, Addressee::ThisConnection, secret); !asked.done()) {
+    return asked;
+  }
+  ByteReader in{acknowledge.written()};
+  const bool refused = in.u8At(kCommand) == kDisconnect;
+  if (!refused && (in.u8At(kAcknowledged) != lowByte(connection().FolgenummerSenden) || !in.ok())) {
+    return kWrongAcknowledge;
+  }
+  line_.RS232_ZeichenSchreiben(DLE);
+  return {refused ? Outcome::Refused : Outcome::Done};
+}
+
+dialog::Received AdapterLink::receive(Expect expect, std::chrono::microseconds timeout) {
+  const platform::Deadline deadline{timeout.count() != 0 ? timeout
+                                                         : std::chrono::milliseconds{connection().TimeOut_RS232}};
+  lateAnswers_.expect(expect);
+  do {
+    if (const Outcome announced = awaitAnnouncement(expect, timeout); !announced.done()) {
+      return {announced};
+    }
+    dialog::Received received = takeAnnounced(expect);
+    if (!received.outcome.done() || lateAnswers_.admit(received_.written().subspan(received.head.size()))) {
+      return received;
+    }
+    // The adapter holds the answer that we want back until it is rid of the late one.
+    if (!received.inSequence || !acknowledge().done()) {
+      return {kNotReceived};
+    }
+    pdu::S7_FolgenummerEmpfangenWeiter(connection().FolgenummerEmpfangen);
+  } while (!deadline.expired());
+  return {{Outcome::Silent}};
+}
+
+Outcome AdapterLink::awaitAnnouncement(Expect expect, std::chrono::microseconds timeout) {
+  if (line_.RS232_ZeichenLesen(timeout) != STX) {
+    return line_.broken() ? kNotAnnounced : Outcome{Outcome::Silent};
+  }
+  // The adapter may have been repeating its STX since the host's last poll.
+  if (expect == Expect::CyclicPush) {
+    line_.RS232_PufferLoeschenNachPause();
+  }
+  return {};
+}
+
+dialog::Received AdapterLink::takeAnnounced(Expect expect) {
+  Telegram first;
+  if (!line_.receive(first, Addressee::ThisConnection)) {
+    return {kNotReceived};
+  }
+  received_.clear();
+  received_.bytes(first.written());
+  const std::size_t headSize = std::min(first.size(), pdu::kAdapterHeadSize);
+
+  // Only userdata comes in parts.
+  const bool inParts =
+      isNumbered(first.written(), kPduGoesOn) && pdu::typeOf(first.written().subspan(headSize)) == pdu::Type::Userdata;
+  const bool inSequence = inParts || isNumbered(first.written(), kWholePdu) || expect == Expect::PlcJob;
+  if (inParts && !joinFurtherParts()) {
+    return {kNotReceived};
+  }
+  return {.head = received_.written().first(headSize),
+          .pdu = received_.written().subspan(headSize),
+          .inSequence = inSequence};
+}
+
+bool AdapterLink::isNumbered(Bytes telegram, std::uint8_t command) const {
+  ByteReader in{telegram};
+  return in.u8At(kCommand) == command && in.u8At(kNumber) == lowByte(connection().FolgenummerEmpfangen) && in.ok();
+}
+
+bool AdapterLink::joinFurtherParts() {
+  Telegram part;
+  do {
+    line_.RS232_ZeichenSchreiben(DLE);
+    if (!line_.ask(goAhead(connection()), part, Addressee::ThisConnection).done()) {
+      return false;
+    }
+    pdu::S7_FolgenummerEmpfangenWeiter(connection().FolgenummerEmpfangen);
+    if (!received_.bytes(ByteReader{part.written()}.from(pdu::kAdapterHeadSize)).ok()) {
+      return false;
+    }
+  } while (isNumbered(part.written(), kPduGoesOn) && part.size() > pdu::kAdapterHeadSize);
+  return isNumbered(part.written(), kWholePdu);
+}
+
+Outcome AdapterLink::acknowledge() {
+  line_.RS232_ZeichenSchreiben(DLE);
+  beforeFinalAcknowledge();
+  return line_.send(finalAcknowledge(connection()));
+}
+
+Outcome AdapterLink::confirm() {
+  lateAnswers_.settle();
+  return acknowledge();
+}
+
+int AdapterLink::countIfAcknowledged(int result) {
+  if (result == kLastDleMissing) {
+    ErrorWord unused = 0;
+    dialog::Exchange{*this, unused}.advanceAll();
+  }
+  return result;
+}
+
+void AdapterLink::discardPush() {
+  if (line_.expect(STX)) {
+    line_.RS232_ZeichenSchreiben(DLE);
+    Telegram push;
+    line_.RS232_TelegrammEmpfangen(push, Addressee::Anyone);
+    acknowledge();
+    pdu::S7_FolgenummerEmpfangenWeiter(connection().FolgenummerEmpfangen);
+  }
+}
+
+}  // namespace tq4::serial

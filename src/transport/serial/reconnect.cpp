@@ -1,0 +1,37 @@
+#include "transport/serial/reconnect.h"
+
+#include "transport/serial/frame.h"
+
+namespace tq4::serial {
+
+int introduceAndConnect(TMPI_V2Class& connection, const ReconnectCodes& codes, ErrorWord& error) {
+  const int introduced = connection.reintroduce(error);
+  if (introduced != 0 || error != 0) {
+    return error != 0 ? 0 : codes.introduction;
+  }
+  if (connection.AktionszaehlerRuecksetzen(connection.lastLocation(), error) != 0) {
+    return codes.request;
+  }
+  if (error != 0) {
+    return 0;
+  }
+  if (connection.Unbekannt1() != 0) {
+    return codes.confirm;
+  }
+  return connection.PDUFestlegen(error) != 0 ? codes.setup : 0;
+}
+
+int rebuildConnection(TMPI_V2Class& connection, ErrorWord& error) {
+  if (connection.KommunikationAbschliessen() != 0) {
+    return -38;
+  }
+  const int result = introduceAndConnect(connection, kReconnectAfterTransfer, error);
+  if (result == 0 && error == 0) {
+    SzlQuery protectionData{.id = 0x0132, .index = 4};
+    Telegram unused;
+    connection.InfoUeberAGAbfragen(protectionData, unused, error);
+  }
+  return result;
+}
+
+}  // namespace tq4::serial
