@@ -14,6 +14,7 @@
 #ifndef TQ4_MPI_V2_H
 #define TQ4_MPI_V2_H
 
+#include "tq4/mpi_v2/archives.h"
 #include "tq4/mpi_v2/block_status.h"
 #include "tq4/mpi_v2/blocks.h"
 #include "tq4/mpi_v2/bus_parameters.h"

@@ -40,11 +40,13 @@ std::array<std::uint8_t, 18> UploadBeenden(std::uint8_t uploadId) { return uploa
 
 std::optional<UploadStart> parseUploadStart(Bytes answer) {
   constexpr std::size_t kUploadId = 19;
-  constexpr std::size_t kLengthDigits = 22;
+  constexpr std::size_t kLengthDigits = 21;
   constexpr std::size_t kDigitCount = 7;
 
   ByteReader in{answer};
-  const std::string digits{asText(in.bytesAt(kLengthDigits, kDigitCount))};
+  // CPUs end the answer with the digits. In a longer one they are looked for one byte further on.
+  const std::size_t place = answer.size() > kLengthDigits + kDigitCount ? kLengthDigits + 1 : kLengthDigits;
+  const std::string digits{asText(in.bytesAt(place, kDigitCount))};
   const auto length = static_cast<std::size_t>(std::max(std::strtol(digits.c_str(), nullptr, 10), 0L));
   const UploadStart start{in.u8At(kUploadId), length};
   return in.ok() ? std::optional{start} : std::nullopt;

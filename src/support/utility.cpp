@@ -1,6 +1,7 @@
 #include "support/utility.h"
 
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace tq4 {
 namespace {
@@ -29,6 +30,17 @@ std::string U_GetAktuellesSystemDatumStr() {
 std::string U_GetAktuelleSystemZeitStr() {
   const platform::LocalTime now = platform::localTime();
   return twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" + twoDigits(now.second);
+}
+
+bool U_DateiVorhanden(std::string_view fileName) {
+  std::error_code failure;
+  return std::filesystem::is_regular_file(platform::hostPath(fileName), failure);
+}
+
+std::uint64_t U_GetFileSizeBytes(std::string_view fileName) {
+  std::error_code failure;
+  const std::uint64_t size = std::filesystem::file_size(platform::hostPath(fileName), failure);
+  return failure ? 0 : size;
 }
 
 }  // namespace tq4

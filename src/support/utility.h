@@ -1,8 +1,9 @@
-// Pauses, and the date and time of the PC.
+// Pauses, the date and time of the PC, and its files.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tq4 {
 
@@ -26,5 +27,10 @@ TimeOfDay U_GetAktuelleSystemZeit();
 
 std::string U_GetAktuellesSystemDatumStr();
 std::string U_GetAktuelleSystemZeitStr();
+
+// A folder is no file.
+bool U_DateiVorhanden(std::string_view fileName);
+// 0 when it cannot be found out.
+std::uint64_t U_GetFileSizeBytes(std::string_view fileName);
 
 }  // namespace tq4

@@ -31,8 +31,8 @@ struct Pace {
   Wait furtherJobs;
 };
 
-constexpr std::uint32_t kMemoryCardPauseMs = 4000;
-constexpr int kMemoryCardTries = 10;
+constexpr Wait kCardPause{.pauseMs = 4000};
+constexpr Wait kCardTries{.tries = 10};
 
 // A block, which is then inserted into the program.
 int downloadBlock(Link& link, const BlockDownload& block, const DownloadSteps& steps, ErrorWord& error);

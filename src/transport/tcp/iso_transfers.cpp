@@ -64,17 +64,15 @@ int RFC1006_SDB32769Empfangen(TMPI_V2Class& connection, pdu::BlockId block, Byte
 
 int RFC1006_DateiInEEPROMSenden(TMPI_V2Class& connection, ByteSource& image, ErrorWord& error) {
   IsoLink link{connection};
-  return dialog::downloadArchiveProgram(
-      link, image, kProgram,
-      {.answer = {.pauseMs = dialog::kMemoryCardPauseMs}, .furtherJobs = {.tries = dialog::kMemoryCardTries}}, error);
+  return dialog::downloadArchiveProgram(link, image, kProgram,
+                                        {.answer = dialog::kCardPause, .furtherJobs = dialog::kCardTries}, error);
 }
 
 int RFC1006_ProjektInMMCSenden(TMPI_V2Class& connection, const ArchiveBlock& archive, const BlockDownload& descriptor,
                                ErrorWord& error) {
   IsoLink link{connection};
-  const int result =
-      dialog::downloadArchiveBlock(link, archive, kBlock, {.furtherJobs = {.tries = dialog::kMemoryCardTries}}, error);
-  return result != 0 || error != 0 ? result : connection.BausteinInAGUebertragen(descriptor, error);
+  const int result = dialog::downloadArchiveBlock(link, archive, kBlock, {.furtherJobs = dialog::kCardTries}, error);
+  return result == 0 && error == 0 ? connection.BausteinInAGUebertragen(descriptor, error) : result;
 }
 
 }  // namespace
