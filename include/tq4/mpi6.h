@@ -11,5 +11,7 @@
 #include "tq4/mpi6/conversions.h"
 #include "tq4/mpi6/diagnostics.h"
 #include "tq4/mpi6/operands.h"
+#include "tq4/mpi6/plc.h"
+#include "tq4/mpi6/wld.h"
 
 #endif

@@ -14,5 +14,6 @@
 #include "tq4/mpi_a/conversions.h"
 #include "tq4/mpi_a/diagnostics.h"
 #include "tq4/mpi_a/operands.h"
+#include "tq4/mpi_a/plc.h"
 
 #endif

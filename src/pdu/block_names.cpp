@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "support/ascii.h"
 #include "support/bytes.h"
 #include "support/text.h"
 
@@ -24,21 +25,13 @@ constexpr std::array<Prefix, 7> kPrefixes{{{"OB", BlockType::OB},
                                            {"SFB", BlockType::SFB},
                                            {"SFC", BlockType::SFC}}};
 
-std::string S7_LeerzeichenEntfernen(std::string text) {
-  std::erase(text, ' ');
-  return text;
-}
-
 struct Name {
   BlockType type;
   std::string rest;
 };
 
 std::optional<Name> split(std::string_view name) {
-  std::string text = S7_LeerzeichenEntfernen(std::string{name.substr(0, kLongestName)});
-  for (char& letter : text) {
-    letter = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
-  }
+  const std::string text = U_LeerzeichenEntfernen(upperCase(name.substr(0, kLongestName)));
   for (const Prefix& prefix : kPrefixes) {
     if (text.starts_with(prefix.text)) {
       return Name{prefix.type, text.substr(prefix.text.size())};
