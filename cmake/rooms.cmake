@@ -1,21 +1,15 @@
 # A room is one folder of src/ and one object library, tq4_<name>.
 #
-#   add_room(<name> [USES <room>...] [DEFINES <definition>...])
+#   add_room(<name> [USES <room>...])
 #
 # Its files may include the public headers, their own room and the rooms named after USES. The build fails otherwise.
 function(add_room name)
-  cmake_parse_arguments(ROOM "" "" "USES;DEFINES" ${ARGN})
+  cmake_parse_arguments(ROOM "" "" "USES" ${ARGN})
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${name}/*.cpp ${name}/*.h)
   if(WIN32)
     list(FILTER files EXCLUDE REGEX "/src/platform/posix/")
   else()
     list(FILTER files EXCLUDE REGEX "/src/platform/win32/")
-  endif()
-
-  # An object library needs at least one source.
-  if(NOT files MATCHES "\\.cpp")
-    file(CONFIGURE OUTPUT ${name}_empty.cpp CONTENT "")
-    list(APPEND files ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
   endif()
 
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.includes)
@@ -32,5 +26,4 @@ function(add_room name)
   add_library(tq4_${name} OBJECT ${files} ${stamp})
   set_target_properties(tq4_${name} PROPERTIES LINKER_LANGUAGE CXX)
   target_include_directories(tq4_${name} PUBLIC ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src)
-  target_compile_definitions(tq4_${name} PRIVATE ${ROOM_DEFINES})
 endfunction()

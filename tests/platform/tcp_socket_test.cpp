@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "sim/net/tcp_server.h"
 #include "support/hex.h"
+#include "support/private_network.h"
 
 #ifndef _WIN32
 #include <pthread.h>
@@ -118,6 +119,16 @@ TEST_F(TcpSocketTest, SignalsDoNotCutAWaitShort) {
   expectFullWait(40ms);
   pest = {};
   std::signal(SIGALRM, previous);
+}
+
+using TcpSocketOnACable = test::PrivateNetworkTest;
+
+TEST_F(TcpSocketOnACable, ASendWaitsForAConnectThatIsStillUnderWay) {
+  TcpSocket socket;
+  ASSERT_EQ(socket.open({}, {10, 77, 0, 3}, 102), OpenResult::Open);
+  const auto start = systemClock().now();
+  EXPECT_EQ(socket.send(test::hex("01"), 30ms).status, IoStatus::TimedOut);
+  EXPECT_GE(systemClock().now() - start, 30ms);
 }
 #endif
 
