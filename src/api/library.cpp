@@ -5,7 +5,10 @@
 #include "tq4/mpi_v2/connection.h"
 #include "transport/serial/ports.h"
 #include "transport/serial/serial.h"
+#include "transport/tcp/brenta/binding.h"
+#include "transport/tcp/brenta/brenta.h"
 #include "transport/tcp/iso.h"
+#include "transport/tcp/s7online/s7online.h"
 
 namespace tq4::api {
 namespace {
@@ -21,6 +24,7 @@ void BibliothekStarten() { platform::startNetwork(); }
 // What this frees is kept in variables without destructors, so it does not matter in which order statics end.
 void BibliothekBeenden() {
   serial::RS232_AlleComPortsSchliessen();
+  brentaLibrary.unload();
   deleteAllInstances();
   platform::stopNetwork();
 }
@@ -38,6 +42,9 @@ const Services& servicesOf(std::uint16_t kind) {
     case TQ4_PC_ADAPTER: return built<serial::pcAdapterServices>();
     case TQ4_USB_CABLE: return built<serial::usbCableServices>();
     case TQ4_ISO_ON_TCP: return built<isoOnTcpServices>();
+    case TQ4_BRENTA_SERIAL: return built<brentaSerialServices>();
+    case TQ4_BRENTA_RFC1006: return built<brentaRfc1006Services>();
+    case TQ4_S7ONLINE: return built<s7OnlineServices>();
     default: return kNothing;
   }
 }

@@ -5,6 +5,13 @@
 #include <string>
 #include <type_traits>
 
+// The convention of functions that clean the stack themselves. Only 32-bit Windows tells it from the usual one.
+#ifdef _WIN32
+#define TQ4_STDCALL __stdcall
+#else
+#define TQ4_STDCALL
+#endif
+
 namespace tq4::platform {
 
 class Library {

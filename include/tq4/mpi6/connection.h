@@ -18,6 +18,9 @@ TQ4_API bool MPI6_OpenTcpIp_S71200(int32_t* id, char* ipAddress, uint16_t* error
 TQ4_API bool MPI6_OpenRS232(int32_t* id, uint16_t comNumber, int32_t baudRate, uint8_t ownAddress,
                             uint8_t highestAddress, bool* portWasOpen, uint16_t* error);
 
+/* MPI_A_Einleitung_SimaticNet */
+TQ4_API bool MPI6_Open_SimaticNet(int32_t* id, uint16_t* error);
+
 /* MPI_A_GetErreichbareTeilnehmer */
 TQ4_API bool MPI6_GetAccessibleNodes(int32_t id, int32_t* stations, int32_t* count, uint16_t* error);
 

@@ -27,6 +27,11 @@ TQ4_API bool MPI_A_EinleitungAndSetTimeOut_RS232(int32_t* id, uint16_t comNumber
                                                  uint8_t highestAddress, bool* portWasOpen, uint16_t milliseconds,
                                                  uint16_t* error);
 
+/* Opens the SIMATIC NET access point "S7Online" and gives the id of the connection; loads S7onlinx.dll first if that
+ * has not been done. MPI_A_KommuZumAGAufbauen comes next. On failure `id` is -1 and nothing is left to close.
+ * Error words: 509 (the access point cannot be opened), 1000 (no S7onlinx.dll, or 100 connections exist). */
+TQ4_API bool MPI_A_Einleitung_SimaticNet(int32_t* id, uint16_t* error);
+
 /* The addresses of the stations on the MPI or PROFIBUS line, after an opener. `stations` needs room for 255 numbers.
  * Error words: 590 (ISO-on-TCP has no such list), 509 (also for an unknown id), 517 (the list cannot be evaluated). */
 TQ4_API bool MPI_A_GetErreichbareTeilnehmer(int32_t id, int32_t* stations, int32_t* count, uint16_t* error);

@@ -1,0 +1,30 @@
+#include "transport/tcp/brenta/link.h"
+
+namespace tq4 {
+
+using dialog::Outcome;
+
+bool BrentaLink::transmit(MutableBytes pdu) {
+  return state_.BrentaLinienHandle != 0 &&
+         callBrenta(&BrentaFunktionen::BRNSend, state_.BrentaAdapterHandle, state_.BrentaLinienHandle,
+                    static_cast<std::int32_t>(pdu.size()), pdu.data());
+}
+
+// The server's status does not tell a time-out from a broken line. Only a PDU of length 0 says "nothing yet".
+HostedLink::Fetched BrentaLink::fetch(dialog::Expect expect, std::chrono::milliseconds timeout) {
+  const auto milliseconds = static_cast<std::uint32_t>((timeout.count() != 0 ? timeout : timeout_).count());
+  const std::int32_t maximum = std::exchange(maximum_, kUsualMaximum);
+  std::int32_t length = 0;
+  if (state_.BrentaLinienHandle == 0 ||
+      !callBrenta(&BrentaFunktionen::BRNReceive, state_.BrentaAdapterHandle, state_.BrentaLinienHandle, milliseconds,
+                  maximum, &length, buffer_.data()) ||
+      length < 0 || length > maximum) {
+    return {Outcome::of(false)};
+  }
+  if (length == 0 && expect == dialog::Expect::CyclicPush) {
+    return {{Outcome::Silent}};
+  }
+  return {Outcome::of(true), MutableBytes{buffer_}.first(length)};
+}
+
+}  // namespace tq4

@@ -1,0 +1,166 @@
+// The access point, the connect and the station list: what SIMATIC NET does itself, rather than the PLC.
+#include "support/hex_literal.h"
+#include "support/ip_address.h"
+#include "support/text.h"
+#include "transport/dialog/exchange.h"
+#include "transport/dialog/life_cycle.h"
+#include "transport/tcp/s7online/binding.h"
+#include "transport/tcp/s7online/link.h"
+
+namespace tq4 {
+namespace {
+
+using Block = S7OnlineAnforderungsblock;
+
+constexpr std::size_t kConnectDataSize = 126;
+constexpr std::size_t kReceiveAreaSize = 480;
+constexpr std::uint16_t kOpenRequest = 110;
+constexpr std::uint16_t kConnectRequest = 111;
+
+void writeRoute(const MPI_DLL_ROUTING_STRUCT& target, ByteWriter& data) {
+  constexpr Ipv4Address kNoAddress{0xFF, 0, 0, 0};
+  constexpr std::size_t kSubnetIdSize = 6;
+
+  const bool onBus = target.ZielNetzIstMPI_DP != 0;
+  const Ipv4Address station = onBus ? Ipv4Address{target.ZielBaugruppeMPI_DP_Adresse}
+                                    : parseHostAddress(textIn(target.ZielBaugruppeIPAdresseStr)).value_or(kNoAddress);
+  const std::size_t stationSize = onBus ? 1 : station.size();
+  data.u8(CpuLocation{target.ZielBaugruppeRackNr, target.ZielBaugruppeSlotNr}.rackAndSlot());
+  data.u8(0).u8(1 + kSubnetIdSize + 1 + stationSize);
+  data.u8(kSubnetIdSize).u16(target.ZielNetzSubnetzIDHigh).u16(0).u16(target.ZielNetzSubnetzIDLow);
+  data.u8(stationSize).bytes(station);
+}
+
+std::array<std::uint8_t, kConnectDataSize> connectData(const TMPI_V2Class& connection, CpuLocation location) {
+  std::array<std::uint8_t, kConnectDataSize> bytes{};
+  ByteWriter data{bytes};
+  data.u8(location.routed ? 1 : 0).bytes(hex("02 01 00 0C 01 00 00 00")).u8(connection.AGAdresse);
+  data.bytes(hex("00 00 00 00 00 01 00 02 01"));
+  if (location.routed) {
+    writeRoute(connection.RoutingZiel, data);
+  } else {
+    data.u8(location.rackAndSlot());
+  }
+  return bytes;
+}
+
+// Not examined: when it fails, so does the connect request.
+void openChannel(S7OnlineLink& link, S7OnlineState& state) {
+  Block& request = state.S7OnlineSendeblock;
+  Block& answer = state.S7OnlineEmpfangsblock;
+  request.clearHeader();
+  answer.clearHeader();
+  request.request(Block::kTransport).set(Block::RequestNumber, kOpenRequest).set(Block::Operation, Block::kOpen);
+  if (link.S7Online_AnforderungsblockSenden(request) == 0) {
+    link.S7Online_AnforderungsblockEmpfangen(answer);
+  }
+  state.S7OnlineVerbindungsreferenz = answer.get(Block::Reference);
+  request.continueFrom(answer);
+}
+
+// The PDU size that the PLC grants is not taken over.
+int S7Online_KommunikationZumAGAufbauen(TMPI_V2Class& connection, CpuLocation location, ErrorWord& error) {
+  S7OnlineState& state = connection.state<S7OnlineState>();
+  S7OnlineLink link{connection};
+  dialog::Exchange exchange{link, error};
+  std::size_t answerSize = 0;
+  const auto ask = [&](Block& request, int notSent, int notAnswered) {
+    if (link.S7Online_AnforderungsblockSenden(request) != 0) {
+      return exchange.fail(notSent);
+    }
+    const S7OnlineLink::Arrival arrival = link.S7Online_AnforderungsblockEmpfangen(state.S7OnlineEmpfangsblock);
+    answerSize = arrival.size;
+    return (arrival.error == 0 && arrival.size >= Block::kHeaderSize) || exchange.fail(notAnswered);
+  };
+
+  openChannel(link, state);
+  Block& request = link.transportRequest(Block::kConnect).carry(connectData(connection, location));
+  request.set(Block::RequestNumber, kConnectRequest).set(Block::ConnectClass, 2).set(Block::ConnectOption, 0x72);
+  if (!ask(request, -1, -2)) {
+    return exchange.result();
+  }
+  connection.state<Leftovers>() = {};
+  state.receivePending = false;
+
+  S7_AktionszaehlerRuecksetzen(connection);
+  auto setup = pdu::PDUFestlegen(2, connection.PDUGroesse);
+  ByteWriter::patching(setup).u16At(pdu::kReference, connection.PDUReferenz);
+  if (!ask(link.transportRequest(Block::kSendData).set(Block::ConnectOption, 0).carry(setup), -3, -4)) {
+    return exchange.result();
+  }
+  link.transportRequest(Block::kReceiveData).set(Block::RequestNumber, 0).set(Block::DataAreaLength, kReceiveAreaSize);
+  if (!ask(request, -5, -6)) {
+    return exchange.result();
+  }
+  exchange.advanceAll();
+
+  const Bytes answer = ByteReader{state.S7OnlineEmpfangsblock.data()}.bytesAt(0, answerSize - Block::kHeaderSize);
+  const bool accepted =
+      answer.size() >= pdu::kAckHeaderSize && pdu::typeOf(answer) == pdu::Type::AckData && pdu::ackError(answer) == 0;
+  return accepted ? 0 : -7;
+}
+
+int S7Online_ErreichbareTeilnehmer(TMPI_V2Class& connection, ByteWriter& list) {
+  struct Round {
+    std::uint16_t requestNumber;
+    std::uint16_t dataAreaLength;
+    std::uint16_t busService;
+  };
+  constexpr Round kRounds[] = {{102, 60, 40}, {103, 60, 23}, {104, 60, 40}, {105, 128, 26}};
+  constexpr std::size_t kStations = 126;
+  const auto isHarmless = [](int error) { return error == 0 || error == 0x9003; };
+
+  S7OnlineLink link{connection};
+  Block& request = connection.state<S7OnlineState>().S7OnlineSendeblock;
+  // Not the connection's receive block, which has to stay a request for a PDU.
+  Block answer;
+  S7OnlineLink::Arrival last;
+  for (const Round& round : kRounds) {
+    request.request(Block::kBus).set(Block::Priority, 1).set(Block::RequestNumber, round.requestNumber);
+    request.set(Block::DataAreaLength, round.dataAreaLength).set(Block::BusService, round.busService);
+    last = {.error = link.S7Online_AnforderungsblockSenden(request)};
+    if (isHarmless(last.error)) {
+      last = link.S7Online_AnforderungsblockEmpfangen(answer);
+    }
+  }
+  const bool listed = isHarmless(last.error) && last.size >= Block::kHeaderSize + kStations;
+  return listed && list.bytes(answer.data().first(kStations)).ok() ? 0 : -1;
+}
+
+}  // namespace
+
+int S7Online_ZugangspunktOeffnen(TMPI_V2Class& connection, const std::string& name, int& error) {
+  if (!s7OnlineLibrary.isLoaded()) {
+    error = S7OnlineLink::kUnavailable;
+    return kNoAccessPoint;
+  }
+  S7Online_ZugangspunktSchliessen(connection);
+  S7OnlineState& state = connection.state<S7OnlineState>();
+  state.S7OnlineZugangspunkt = name;
+  state.S7OnlineSendeblock = state.S7OnlineEmpfangsblock = {};
+  state.S7OnlineHandle = s7OnlineLibrary.functions().SCP_open(name.c_str());
+  error = s7OnlineLibrary.functions().SCP_get_errno();
+  return state.S7OnlineHandle;
+}
+
+void S7Online_ZugangspunktSchliessen(TMPI_V2Class& connection) {
+  S7OnlineState& state = connection.state<S7OnlineState>();
+  const int handle = std::exchange(state.S7OnlineHandle, kNoAccessPoint);
+  state.receivePending = false;
+  if (handle >= 0 && s7OnlineLibrary.isLoaded()) {
+    s7OnlineLibrary.functions().SCP_close(handle);
+  }
+}
+
+void addS7OnlineConnect(Services& services) {
+  services.EinleitungsSequenz = dialog::nothingToIntroduce;
+  services.KommunikationZumAGAufbauen = S7Online_KommunikationZumAGAufbauen;
+  services.KommunikationAbschliessen = [](TMPI_V2Class& connection) {
+    connection.EinleitungErfolgt = false;
+    S7Online_ZugangspunktSchliessen(connection);
+    return 0;
+  };
+  services.ErreichbareTeilnehmer = S7Online_ErreichbareTeilnehmer;
+}
+
+}  // namespace tq4

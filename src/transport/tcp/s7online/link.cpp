@@ -1,0 +1,119 @@
+#include "transport/tcp/s7online/link.h"
+
+#include "platform/clock.h"
+#include "transport/tcp/s7online/binding.h"
+
+namespace tq4 {
+namespace {
+
+using dialog::Outcome;
+
+constexpr std::uint16_t kReturnAtOnce = 0;
+constexpr std::uint16_t kWaitForBlock = 0xFFFF;
+constexpr std::uint16_t kLongestBlockReceived = 600;
+constexpr std::size_t kLongestBlockWithPdu = 480;
+constexpr std::chrono::milliseconds kPollInterval{1};
+
+}  // namespace
+
+bool S7OnlineLink::isOpen() const { return s7OnlineLibrary.isLoaded() && state_.S7OnlineHandle >= 0; }
+
+int S7OnlineLink::S7Online_AnforderungsblockSenden(Block& block) {
+  block.set(Block::HeaderLength, Block::kHeaderSize)
+      .set(Block::BlockType, 2)
+      .set(Block::DataOffset, Block::kHeaderSize);
+  const std::size_t size = Block::kHeaderSize + block.get(Block::DataAreaLength);
+  if (!isOpen() || size > Block::kSize) {
+    return kUnavailable;
+  }
+  s7OnlineLibrary.functions().SCP_send(state_.S7OnlineHandle, static_cast<std::uint16_t>(size), block.start());
+  const int error = s7OnlineLibrary.functions().SCP_get_errno();
+  if (error == 0) {
+    connection().KommunikationAliveErhoehen();
+  }
+  return error;
+}
+
+S7OnlineLink::Arrival S7OnlineLink::take(Block& block, std::uint16_t waitMode) {
+  if (!isOpen()) {
+    return {kUnavailable};
+  }
+  std::int32_t size = 0;
+  s7OnlineLibrary.functions().SCP_receive(state_.S7OnlineHandle, waitMode, &size, kLongestBlockReceived, block.start());
+  return {s7OnlineLibrary.functions().SCP_get_errno(), static_cast<std::size_t>(std::max(size, 0))};
+}
+
+S7OnlineLink::Arrival S7OnlineLink::poll(Block& block, std::chrono::milliseconds timeout) {
+  const platform::Deadline deadline{timeout};
+  Arrival arrival = take(block, kReturnAtOnce);
+  while (arrival.size == 0 && arrival.error == 0 && !deadline.expired()) {
+    platform::clock().sleep(kPollInterval);
+    arrival = take(block, kReturnAtOnce);
+  }
+  return arrival;
+}
+
+S7OnlineLink::Arrival S7OnlineLink::awaitOwnBlock(Block& block) {
+  const Arrival first = take(block, kWaitForBlock);
+  const bool holdsLatePdu = state_.receivePending && first.size >= Block::kHeaderSize &&
+                            block.get(Block::ServiceClass) == Block::kTransport &&
+                            block.get(Block::Operation) == Block::kReceiveData;
+  if (!holdsLatePdu) {
+    return first;
+  }
+  state_.receivePending = false;
+  return take(block, kWaitForBlock);
+}
+
+S7OnlineLink::Arrival S7OnlineLink::S7Online_AnforderungsblockEmpfangen(Block& block) {
+  return counted(awaitOwnBlock(block));
+}
+
+S7OnlineLink::Arrival S7OnlineLink::counted(Arrival arrival) {
+  if (arrival.error == 0) {
+    connection().KommunikationAliveErhoehen();
+  }
+  return arrival;
+}
+
+S7OnlineLink::Block& S7OnlineLink::transportRequest(std::uint8_t operation) {
+  return state_.S7OnlineSendeblock.request(Block::kTransport)
+      .set(Block::Operation, operation)
+      .set(Block::Reference, state_.S7OnlineVerbindungsreferenz);
+}
+
+bool S7OnlineLink::transmit(MutableBytes pdu) {
+  if (pdu.size() > Block::kDataCapacity ||
+      S7Online_AnforderungsblockSenden(transportRequest(Block::kSendData).carry(pdu)) != 0) {
+    return false;
+  }
+  // Whether the PDU got there shows in the answer.
+  Block confirmation;
+  awaitOwnBlock(confirmation);
+  return true;
+}
+
+HostedLink::Fetched S7OnlineLink::fetch(dialog::Expect /*expect*/, std::chrono::milliseconds timeout) {
+  Block& request = state_.S7OnlineEmpfangsblock;
+  if (!state_.receivePending && S7Online_AnforderungsblockSenden(request) != 0) {
+    return {Outcome::of(false)};
+  }
+  const Arrival arrival = counted(timeout.count() != 0 ? poll(received_, timeout) : take(received_, kWaitForBlock));
+  state_.receivePending = arrival.error == 0 && arrival.size == 0;
+  if (state_.receivePending) {
+    return {{Outcome::Silent}};
+  }
+  if (arrival.error != 0 || arrival.size < Block::kHeaderSize || arrival.size > kLongestBlockWithPdu) {
+    return {Outcome::of(false)};
+  }
+  request = received_;
+  return {Outcome::of(true), received_.data().first(arrival.size - Block::kHeaderSize)};
+}
+
+void S7OnlineLink::discardPush() {
+  if (!receive(dialog::Expect::CyclicPush, kBriefWait).outcome.done()) {
+    HostedLink::discardPush();
+  }
+}
+
+}  // namespace tq4

@@ -1,0 +1,68 @@
+// PDUs through SIMATIC NET. It hands every request block back when it is done with it: one that sends data as its
+// confirmation, one that asks for data with the next PDU in it.
+#pragma once
+
+#include <string>
+
+#include "transport/tcp/hosted/hosted_link.h"
+#include "transport/tcp/s7online/request_block.h"
+#include "transport/tcp/s7online/s7online.h"
+
+namespace tq4 {
+
+struct S7OnlineState {
+  int S7OnlineHandle = kNoAccessPoint;
+  std::string S7OnlineZugangspunkt;
+  S7OnlineAnforderungsblock S7OnlineSendeblock;
+  // Goes out again, as it came, to ask for the next PDU.
+  S7OnlineAnforderungsblock S7OnlineEmpfangsblock;
+  std::uint8_t S7OnlineVerbindungsreferenz = 1;
+  std::chrono::milliseconds S7OnlineTimeOut{10000};
+  // A wait has ended without a PDU, and SIMATIC NET still holds the request for it.
+  bool receivePending = false;
+};
+
+// A receive without a time-out waits for as long as SIMATIC NET lets it; one with a time-out polls.
+class S7OnlineLink : public HostedLink {
+ public:
+  using Block = S7OnlineAnforderungsblock;
+
+  // The error number when the library is not loaded or the access point not open.
+  static constexpr int kUnavailable = 65535;
+
+  struct Arrival {
+    int error = 0;
+    std::size_t size = 0;  // with the header; 0 when nothing came
+  };
+
+  explicit S7OnlineLink(TMPI_V2Class& connection) : HostedLink{connection}, state_{connection.state<S7OnlineState>()} {}
+
+  void discardPush() override;
+
+  // Returns the error number.
+  int S7Online_AnforderungsblockSenden(Block& block);
+  // Waits for the block that was sent last.
+  Arrival S7Online_AnforderungsblockEmpfangen(Block& block);
+  // Makes the send block a request of the transport class on this connection.
+  Block& transportRequest(std::uint8_t operation);
+
+ protected:
+  static constexpr std::chrono::milliseconds kBriefWait{1000};
+
+  Fetched fetch(dialog::Expect expect, std::chrono::milliseconds timeout) override;
+
+ private:
+  bool transmit(MutableBytes pdu) override;
+
+  [[nodiscard]] bool isOpen() const;
+  Arrival take(Block& block, std::uint16_t waitMode);
+  Arrival poll(Block& block, std::chrono::milliseconds timeout);
+  // Passes over a PDU that nobody waits for any more and that has come back first.
+  Arrival awaitOwnBlock(Block& block);
+  Arrival counted(Arrival arrival);
+
+  S7OnlineState& state_;
+  Block received_;
+};
+
+}  // namespace tq4
