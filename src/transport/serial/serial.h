@@ -12,6 +12,7 @@ Services usbCableServices();
 void addAdapterConnect(Services& services);
 void addAdapterJobs(Services& services);
 void addAdapterResets(Services& services);
+void addAdapterTransfers(Services& services);
 
 int RS232_EinleitungsSequenz(TMPI_V2Class& connection, std::uint8_t highestAddress, std::uint8_t ownAddress,
                              ErrorWord& error);

@@ -157,6 +157,7 @@ Services pcAdapterServices() {
   addAdapterConnect(services);
   addAdapterJobs(services);
   addAdapterResets(services);
+  addAdapterTransfers(services);
   return services;
 }
 
