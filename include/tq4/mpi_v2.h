@@ -22,6 +22,7 @@
 #include "tq4/mpi_v2/control.h"
 #include "tq4/mpi_v2/conversions.h"
 #include "tq4/mpi_v2/diagnostics.h"
+#include "tq4/mpi_v2/gateways.h"
 #include "tq4/mpi_v2/hosted.h"
 #include "tq4/mpi_v2/jobs.h"
 #include "tq4/mpi_v2/network.h"

@@ -3,6 +3,8 @@
 #include "core/instances.h"
 #include "platform/tcp_socket.h"
 #include "tq4/mpi_v2/connection.h"
+#include "transport/gateway/netlink.h"
+#include "transport/gateway/netlink_pro.h"
 #include "transport/serial/ports.h"
 #include "transport/serial/serial.h"
 #include "transport/tcp/brenta/binding.h"
@@ -41,10 +43,12 @@ const Services& servicesOf(std::uint16_t kind) {
   switch (kind) {
     case TQ4_PC_ADAPTER: return built<serial::pcAdapterServices>();
     case TQ4_USB_CABLE: return built<serial::usbCableServices>();
+    case TQ4_NETLINK: return built<netLinkServices>();
     case TQ4_ISO_ON_TCP: return built<isoOnTcpServices>();
     case TQ4_BRENTA_SERIAL: return built<brentaSerialServices>();
     case TQ4_BRENTA_RFC1006: return built<brentaRfc1006Services>();
     case TQ4_S7ONLINE: return built<s7OnlineServices>();
+    case TQ4_NETLINK_PRO: return built<netLinkProServices>();
     default: return kNothing;
   }
 }

@@ -12,6 +12,9 @@ std::vector<Transport> transports() {
 #ifndef _WIN32
   all.push_back(serialTransport());
 #endif
+  for (Transport& gateway : gatewayTransports()) {
+    all.push_back(std::move(gateway));
+  }
   return all;
 }
 

@@ -45,6 +45,8 @@ inline void PrintTo(const Transport& transport, std::ostream* out) { *out << tra
 std::vector<Transport> transports();
 
 Transport isoTransport();
+// Both gateways, each also with all its messages split over TCP segments.
+std::vector<Transport> gatewayTransports();
 Transport serialTransport();
 
 // For rigs: throws unless both are zero.

@@ -21,6 +21,19 @@ TQ4_API bool MPI6_OpenRS232(int32_t* id, uint16_t comNumber, int32_t baudRate, u
 /* MPI_A_Einleitung_SimaticNet */
 TQ4_API bool MPI6_Open_SimaticNet(int32_t* id, uint16_t* error);
 
+/* MPI_A_Einleitung_NetLink */
+TQ4_API bool MPI6_OpenNetLink(int32_t* id, char* ipAddress, uint8_t ownAddress, uint8_t highestAddress,
+                              uint16_t* error);
+
+/* MPI_A_Einleitung_NetLinkPro_TCP_AutoBaud */
+TQ4_API bool MPI6_Open_NetLinkPro_TCP_AutoBaud(int32_t* id, char* ipAddress, uint8_t ownAddress, uint8_t highestAddress,
+                                               uint16_t* error);
+
+/* MPI_A_Einleitung_NetLinkPro_TCP_SelectBaud */
+TQ4_API bool MPI6_Open_NetLinkPro_TCP_SelectBaud(int32_t* id, char* ipAddress, uint8_t ownAddress,
+                                                 uint8_t highestAddress, bool profibusDp, uint16_t baudIndex,
+                                                 uint16_t* error);
+
 /* MPI_A_GetErreichbareTeilnehmer */
 TQ4_API bool MPI6_GetAccessibleNodes(int32_t id, int32_t* stations, int32_t* count, uint16_t* error);
 

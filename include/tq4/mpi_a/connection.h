@@ -32,6 +32,25 @@ TQ4_API bool MPI_A_EinleitungAndSetTimeOut_RS232(int32_t* id, uint16_t comNumber
  * Error words: 509 (the access point cannot be opened), 1000 (no S7onlinx.dll, or 100 connections exist). */
 TQ4_API bool MPI_A_Einleitung_SimaticNet(int32_t* id, uint16_t* error);
 
+/* Opens the TCP connection to a NetLink gateway, with time-outs of 3 s; otherwise as MPI_A_Einleitung_TCP_IP_Direct.
+ * The gateway keeps its own bus settings, so the two addresses are only stored. Error words: 527 to 529, 536, 537,
+ * 1000. */
+TQ4_API bool MPI_A_Einleitung_NetLink(int32_t* id, char* ipAddress, uint8_t ownAddress, uint8_t highestAddress,
+                                      uint16_t* error);
+
+/* The same for a NetLink PRO (port 7777), which joins its bus as station `ownAddress` and finds the baud rate itself.
+ * Error words: 593 to 597, 509 (the gateway does not answer), 518, 522, 591, 614, 16949, 16997 (it cannot join), 1000.
+ */
+TQ4_API bool MPI_A_Einleitung_NetLinkPro_TCP_AutoBaud(int32_t* id, char* ipAddress, uint8_t ownAddress,
+                                                      uint8_t highestAddress, uint16_t* error);
+
+/* As above, with the standard bus parameters of PROFIBUS DP or of MPI. `baudIndex` 0..9 stands for 9.6, 19.2, 45.45,
+ * 93.75, 187.5, 500, 1500, 3000, 6000 and 12000 kbit/s; a higher one gives 510 and leaves `id` as it is. MPI runs at
+ * 187.5 kbit/s for the indexes 0, 2, 3 and 5, which it does not have. */
+TQ4_API bool MPI_A_Einleitung_NetLinkPro_TCP_SelectBaud(int32_t* id, char* ipAddress, uint8_t ownAddress,
+                                                        uint8_t highestAddress, bool profibusDp, uint16_t baudIndex,
+                                                        uint16_t* error);
+
 /* The addresses of the stations on the MPI or PROFIBUS line, after an opener. `stations` needs room for 255 numbers.
  * Error words: 590 (ISO-on-TCP has no such list), 509 (also for an unknown id), 517 (the list cannot be evaluated). */
 TQ4_API bool MPI_A_GetErreichbareTeilnehmer(int32_t id, int32_t* stations, int32_t* count, uint16_t* error);

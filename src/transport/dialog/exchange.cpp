@@ -21,7 +21,7 @@ bool Exchange::send(Bytes job, const StepCode& code, Secret secret) {
 
 bool Exchange::sendUnnumbered(Bytes job, const StepCode& code, Secret secret) {
   if (job.size() < pdu::kHeaderSize) {
-    return fail(code.of(Outcome::failedAt(0)));
+    return fail(code.of(link_.unsendable()));
   }
   reference_ = pdu::referenceOf(job);
   const Outcome outcome = link_.sendJob(job, secret);
@@ -55,7 +55,7 @@ bool Exchange::await(Expect expect, const StepCode& code, const Wait& wait) {
     if (received_.outcome.done() && (wait.tries == 1 || pdu().size() >= pdu::kHeaderSize)) {
       return true;
     }
-    if (received_.outcome.stage != 0) {
+    if (!silent() && received_.outcome.stage != 0) {
       break;
     }
   }

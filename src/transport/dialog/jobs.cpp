@@ -27,7 +27,7 @@ int completeSingleShot(Exchange& exchange, pdu::Function function, std::size_t h
 bool requestPush(Exchange& exchange, const Poll& poll, const Steps& steps, ErrorWord& error) {
   ByteBuffer<pdu::kMaxVariableJobSize> request{poll.request};
   if (request.size() < pdu::kHeaderSize + sizeof poll.job) {
-    return exchange.fail(steps.send.of(Outcome::failedAt(0)));
+    return exchange.send({}, steps.send);
   }
   request.u16At(request.size() - sizeof poll.job, poll.job);
   if (!exchange.ask(request.written(), steps)) {

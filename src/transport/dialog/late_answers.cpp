@@ -1,5 +1,7 @@
 #include "transport/dialog/late_answers.h"
 
+#include <utility>
+
 namespace tq4::dialog {
 namespace {
 
@@ -7,7 +9,7 @@ constexpr std::size_t kCount = 5;
 
 }  // namespace
 
-void LateAnswers::mark(MutableBytes job) {
+bool LateAnswers::mark(MutableBytes job) {
   if (due_) {
     abandoned_ = lowByte(abandoned_ % UINT8_MAX + 1U);
   }
@@ -15,7 +17,7 @@ void LateAnswers::mark(MutableBytes job) {
     ByteWriter::patching(job).u8At(kCount, abandoned_);
   }
   reference_ = pdu::referenceOf(job);
-  due_ = true;
+  return std::exchange(due_, true);
 }
 
 void LateAnswers::expect(Expect what) {

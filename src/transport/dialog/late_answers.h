@@ -12,8 +12,8 @@ namespace tq4::dialog {
 // 5, which CPUs echo, counts the requests that were abandoned since the link was opened. Until the first one it is 0.
 class LateAnswers {
  public:
-  // To be called with each job just before it is sent.
-  void mark(MutableBytes job);
+  // To be called with each job just before it is sent. True when the job before it was abandoned.
+  bool mark(MutableBytes job);
   // To be called before each wait.
   void expect(Expect what);
   // Whether a PDU that came during that wait belongs to it; if not, the link drops it and waits on. The count is
@@ -21,6 +21,8 @@ class LateAnswers {
   bool admit(MutableBytes pdu);
   // The dialogue has accepted what came.
   void settle() { due_ = false; }
+  // Something may yet come for the last job, although it has had its answer.
+  void abandon() { due_ = true; }
 
  private:
   std::uint8_t abandoned_ = 0;

@@ -61,6 +61,8 @@ class Link {
   virtual Outcome confirm() = 0;
   // Disposes of the push that ends a control cycle, if it comes soon.
   virtual void discardPush() = 0;
+  // The outcome for a job that is too long or too short to be sent.
+  [[nodiscard]] virtual Outcome unsendable() const { return Outcome::failedAt(0); }
 
  private:
   TMPI_V2Class& connection_;

@@ -2,6 +2,7 @@
 #include "support/utility.h"
 #include "transport/dialog/commands.h"
 #include "transport/dialog/jobs.h"
+#include "transport/dialog/patient_link.h"
 #include "transport/dialog/queries.h"
 #include "transport/tcp/iso.h"
 #include "transport/tcp/iso_link.h"
@@ -59,19 +60,8 @@ int RFC1006_AGKomprimieren(TMPI_V2Class& connection, ErrorWord& error) {
   return dialog::compress(link, kPiService, error);
 }
 
-// Copying can take longer than the read time-out.
-class PatientLink : public IsoLink {
- public:
-  using IsoLink::IsoLink;
-
-  dialog::Received receive(dialog::Expect expect, std::chrono::microseconds timeout) override {
-    const dialog::Received first = IsoLink::receive(expect, timeout);
-    return first.outcome.done() ? first : IsoLink::receive(expect, timeout);
-  }
-};
-
 int RFC1006_RamNachRomUebertragen(TMPI_V2Class& connection, ErrorWord& error) {
-  PatientLink link{connection};
+  dialog::PatientLink<IsoLink> link{connection};
   return dialog::copyRamToRom(link, kUsual, error);
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include "sim/gateway/gateway.h"
 #include "sim/iso/iso_server.h"
 #include "sim/serial/pc_adapter.h"
 
@@ -42,8 +43,16 @@ Device startPcAdapter(Cpu& cpu) {
 }
 #endif
 
+template <Gateway::Model model>
+Device startGateway(Cpu& cpu) {
+  const auto gateway = std::make_shared<Gateway>(cpu, model);
+  return {gateway, {gateway->address()}};
+}
+
 const std::map<std::string, Device (*)(Cpu&)> kDevices{
     {"tcp", startIsoServer},
+    {"netlink", startGateway<Gateway::Model::NetLink>},
+    {"netlinkpro", startGateway<Gateway::Model::NetLinkPro>},
 #ifndef _WIN32
     {"serial", startPcAdapter},
 #endif

@@ -1,0 +1,26 @@
+// What both gateways have in common: the MPI or PROFIBUS line behind them.
+#pragma once
+
+#include "core/connection.h"
+#include "pdu/station_list.h"
+
+namespace tq4::bus {
+
+// The first byte of the telegram by which either side ends or refuses a connection.
+constexpr std::uint8_t kDisconnect = 0x80;
+constexpr std::uint8_t kConnectConfirm = 0x05;
+constexpr std::size_t kLongestConnectRequest = 25;
+// What the setup offers the CPU.
+constexpr std::uint8_t kParallelJobs = 2;
+
+// For the CPU in that rack and slot, or for the routing target of the connection.
+void writeConnectRequest(const TMPI_V2Class& connection, CpuLocation location, ByteWriter& request);
+
+// The results of a memory reset after which the station list cannot be read, or the connection not be built up again.
+constexpr int kNoStationList = -300;
+constexpr int kNotReconnected = -301;
+
+// Waits for a CPU that leaves the bus to reset itself. False when the station list cannot be read.
+bool awaitRestart(TMPI_V2Class& connection, pdu::Station (*lookUp)(Bytes list, unsigned station));
+
+}  // namespace tq4::bus

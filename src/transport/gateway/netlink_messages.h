@@ -1,0 +1,94 @@
+// The messages that a NetLink exchanges on its TCP connection: a header of eight bytes, then a payload.
+//
+// The PC opens a service access point (SAP). It sends each MPI telegram as a data request, which the gateway confirms,
+// and gets those of the CPU as data indications. What arrives after its wait has ended is skipped by the next wait.
+#pragma once
+
+#include <optional>
+
+#include "transport/dialog/late_answers.h"
+#include "transport/dialog/link.h"
+#include "transport/dialog/tcp_stream.h"
+
+namespace tq4 {
+namespace netlink {
+
+constexpr std::size_t kPayloadLength = 2;
+constexpr std::size_t kStatus = 5;
+constexpr std::size_t kHeaderSize = 8;
+constexpr std::size_t kLongestPayload = 255;
+
+// The payload of a data request or confirmation begins like that of an indication.
+constexpr std::size_t kLocalSap = 0;
+constexpr std::size_t kRemoteSap = 1;
+constexpr std::size_t kStation = 2;
+constexpr std::size_t kIndicationHeadSize = 7;
+constexpr std::size_t kLongestTelegram = 250;
+
+// The first byte of an MPI telegram. That of the first two is followed by a number and a PDU.
+constexpr std::uint8_t kData = 0xF1;
+constexpr std::uint8_t kContinuedData = 0xF0;
+constexpr std::uint8_t kAcknowledge = 0xB0;
+
+// Its bytes stay valid until the next message is received.
+struct Message {
+  dialog::Outcome outcome;
+  Bytes header;
+  Bytes payload;
+
+  // Of an indication.
+  [[nodiscard]] Bytes telegram() const { return ByteReader{payload}.from(kIndicationHeadSize); }
+};
+
+enum class Kind { Confirmation, ShortAcknowledge, Data, Other };
+
+enum class Request : std::uint8_t { Data = 0, Connect = 1 };
+
+}  // namespace netlink
+
+struct NetLinkState {
+  dialog::TcpStream NetLinkSocket;
+  std::uint8_t NetLinkFolgenummer = 1;
+  std::uint8_t NetLinkQuittungszaehler = 0;
+  std::uint8_t NetLink_DSAP = 0;
+
+  dialog::LateAnswers lateAnswers;
+  // The number of a data telegram that was skipped; the CPU still waits for its final acknowledge.
+  std::optional<std::uint8_t> skipped;
+  // A dialogue has broken off, so the CPU's count of its telegrams may be ahead of ours.
+  bool outOfStep = false;
+
+  void restartNumbering();
+};
+
+bool NetLink_TCPSenden(TMPI_V2Class& connection, Bytes message, Secret secret = {});
+// The next message, whatever it is, within the connection's read time-out.
+netlink::Message NetLink_TCPEmpfangen(TMPI_V2Class& connection);
+
+// The acknowledge message, to which there is no reply.
+bool NetLink_QuittungSendenUndZaehlen(TMPI_V2Class& connection);
+
+bool NetLink_VerbindungOeffnenSenden(TMPI_V2Class& connection);
+// Whether the SAP is busy; none without a proper reply.
+std::optional<bool> NetLink_VerbindungOeffnenAntwortEmpfangen(TMPI_V2Class& connection);
+bool NetLink_VerbindungSchliessenSenden(TMPI_V2Class& connection);
+bool NetLink_VerbindungSchliessenAntwortEmpfangen(TMPI_V2Class& connection);
+
+// The payload of the reply.
+std::optional<Bytes> NetLink_TeilnehmerListeAbfragen(TMPI_V2Class& connection);
+
+// A data request and its confirmation. A telegram that is too long is not sent.
+bool NetLink_S7TelegrammSenden(TMPI_V2Class& connection, Bytes telegram,
+                               netlink::Request request = netlink::Request::Data, Secret secret = {});
+// The same without waiting for the confirmation.
+bool postTelegram(TMPI_V2Class& connection, Bytes telegram);
+
+// An indication from the connection's CPU: of the awaited kind, or of none that is known. The connect answer, which
+// names the remote SAP, is not tested for it.
+netlink::Message NetLink_DatenIndikationEmpfangen(TMPI_V2Class& connection, netlink::Kind awaited,
+                                                  bool testRemoteSap = true);
+netlink::Message NetLink_DatenIndikationEmpfangenMitTimeOut(TMPI_V2Class& connection, netlink::Kind awaited,
+                                                            const platform::Deadline& deadline,
+                                                            bool testRemoteSap = true);
+
+}  // namespace tq4

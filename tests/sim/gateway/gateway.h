@@ -1,0 +1,59 @@
+// A NetLink or NetLink PRO on the bus of the CPU.
+#pragma once
+
+#include <optional>
+#include <set>
+
+#include "sim/net/tcp_server.h"
+
+namespace tq4::sim {
+
+// Listens on the model's standard port, at a loopback address of its own. The CPU accepts every connect request,
+// whatever station, slot or route it names.
+class Gateway {
+ public:
+  enum class Model { NetLink, NetLinkPro };
+
+  struct Setup {
+    std::set<std::uint8_t> stations{2};
+    // That many station lists show none of them.
+    int emptyLists = 0;
+    // Every message leaves in two segments, cut at another place each time.
+    bool split = false;
+    // Sees every message on its way out, and may change it. An emptied one is not sent.
+    Rewrite tamper;
+
+    // NetLink: the SAPs that other PCs hold, and how many jobs are refused before they reach the CPU.
+    std::set<std::uint8_t> busySaps;
+    int refusedJobs = 0;
+  };
+
+  Gateway(Cpu& cpu, Model model);
+
+  [[nodiscard]] const std::string& address() const { return tcp_->address(); }
+  TcpServer& tcp() { return *tcp_; }
+
+  // gateway.with([](Gateway::Setup& setup) { setup.split = true; });
+  template <typename Action>
+  auto with(Action action) {
+    const std::lock_guard lock{mutex_};
+    return action(setup_);
+  }
+  // Changes the message that goes out after `skip` others.
+  void rewriteMessage(std::size_t skip, Rewrite change);
+
+  // Whole messages from clients since the last tcp().clearTraffic().
+  std::vector<Buffer> messages();
+
+ private:
+  std::optional<Buffer> takeMessage(Buffer& input) const;
+  void serve(TcpPeer& peer);
+
+  Cpu& cpu_;
+  Model model_;
+  std::mutex mutex_;
+  Setup setup_;
+  std::optional<TcpServer> tcp_;
+};
+
+}  // namespace tq4::sim
