@@ -46,6 +46,18 @@ void openPcAdapter(int id, Arguments address) {
   check(id, "Opening", MPI_V2_MPI_SchnittstelleOeffnen(id, comNumber, std::stoi(address[1]), &shared));
 }
 
+void openNetLink(int id, Arguments address) {
+  MPI_V2_SetNetLinkTimeOutLesen(id, kTimeoutMicroseconds);
+  MPI_V2_SetNetLinkTimeOutSchreiben(id, kTimeoutMicroseconds);
+  check(id, "Opening", MPI_V2_VerbindungZuNetLinkAufbauen(id, address[0].data()));
+}
+
+void openNetLinkPro(int id, Arguments address) {
+  MPI_V2_SetNetLinkProTimeOutLesen(id, kTimeoutMicroseconds);
+  MPI_V2_SetNetLinkProTimeOutSchreiben(id, kTimeoutMicroseconds);
+  check(id, "Opening", MPI_V2_VerbindungZuNetLinkProAufbauen(id, address[0].data()));
+}
+
 // Only the opening differs between the transports.
 struct Transport {
   std::string name;
@@ -57,6 +69,8 @@ struct Transport {
 const Transport kTransports[] = {
     {"tcp", {"IP-ADDRESS", "PORT"}, TQ4_ISO_ON_TCP, openIsoOnTcp},
     {"serial", {"COM-NUMBER", "BAUD-RATE"}, TQ4_PC_ADAPTER, openPcAdapter},
+    {"netlink", {"IP-ADDRESS"}, TQ4_NETLINK, openNetLink},
+    {"netlinkpro", {"IP-ADDRESS"}, TQ4_NETLINK_PRO, openNetLinkPro},
 };
 
 void connect(int id) {
