@@ -9,29 +9,6 @@ using testing::ElementsAre;
 constexpr Outcome kNoSuchJob = refusedWith(0xD0A5);
 constexpr unsigned short kMissingDb = 99;
 
-// An array of pointers to records, as the exports take lists.
-template <typename Record>
-struct Records {
-  explicit Records(std::vector<Record> initial) : records{std::move(initial)} {
-    for (Record& record : records) {
-      pointers.push_back(&record);
-    }
-  }
-
-  template <typename Field>
-  std::vector<Field> all(Field Record::*field) const {
-    std::vector<Field> values;
-    for (const Record& record : records) {
-      values.push_back(record.*field);
-    }
-    return values;
-  }
-
-  std::vector<Record> records;
-  std::vector<Record*> pointers;
-  const short count = static_cast<short>(records.size());
-};
-
 using Variable = StrukturStatusSteuernVariable;
 
 Variable variable(unsigned short code, unsigned short address, unsigned char size, TQ4_ULONG value = 0,

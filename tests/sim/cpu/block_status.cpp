@@ -72,13 +72,16 @@ void appendRegisters(Builder& result, const Registers& registers, unsigned reque
     }
   }
   if ((request & kDbRegisters) != 0) {
-    // First the types of the two open blocks.
-    const auto typeOf = [](std::uint16_t db) { return db == 0 ? 0 : static_cast<std::size_t>(BlockType::DB); };
-    result.byte(typeOf(registers.db1)).byte(typeOf(registers.db2)).word(registers.db1).word(registers.db2);
+    result.append(dbRegisters(registers));
   }
 }
 
 }  // namespace
+
+Buffer dbRegisters(const Registers& registers) {
+  const auto typeOf = [](std::uint16_t db) { return db == 0 ? 0 : static_cast<std::size_t>(BlockType::DB); };
+  return Builder{}.byte(typeOf(registers.db1)).byte(typeOf(registers.db2)).word(registers.db1).word(registers.db2);
+}
 
 BlockId watchedBlock(const Order& order) {
   return {static_cast<BlockType>(byteAt(order.parameter, kBlockAt)), wordAt(order.parameter, kBlockAt + 1)};

@@ -38,6 +38,8 @@ Buffer variableStatus(State& state, const Order& order);
 Buffer variableControl(State& state, const Order& order);
 
 // block_status.cpp
+// The types of the two open blocks, then their numbers.
+Buffer dbRegisters(const Registers& registers);
 BlockId watchedBlock(const Order& order);
 Buffer blockStatus(State& state, const Order& order, bool newForm);
 

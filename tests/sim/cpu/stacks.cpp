@@ -44,10 +44,11 @@ void readBlockStack(Exchange& exchange) {
   }
   Builder entries;
   for (const StackFrame& frame : exchange.state.stack) {
-    const std::size_t start = entries.size();
-    appendId(entries, frame.block).word(frame.address).word(frame.address + 2U);
-    entries.word(frame.registers.db1).word(frame.registers.db2).dword(0).byte(frame.priority);
-    entries.padTo(start + (frame.priority == 0 ? 16 : 28));
+    appendId(entries, frame.block).word(frame.address).append(dbRegisters(frame.registers));
+    entries.dword(0).byte(frame.priority);
+    if (frame.priority != 0) {
+      entries.bytes({0, 0, 0}).append(exchange.state.clock).byte(0);
+    }
   }
 
   const Buffer payload = stackPayload(entries);
@@ -73,13 +74,14 @@ void readInterruptStack(Exchange& exchange) {
   }
   const Registers& registers = frames.front().registers;
   Builder stack;
-  appendId(stack, frames.front().block).word(frames.front().address).word(0);
-  stack.word(registers.db1).word(registers.db2).dword(0);
+  appendId(stack, frames.front().block).word(frames.front().address).append(dbRegisters(registers)).dword(0);
   // This CPU has no accumulators 3 and 4.
   stack.dword(registers.accumulator1).dword(registers.accumulator2).dword(0).dword(0);
   stack.dword(registers.addressRegister1).dword(registers.addressRegister2).word(0).word(registers.statusWord).byte(0);
-  appendId(stack, frames.back().block).word(frames.back().address).dword(0).dword(0).byte(frames.back().priority);
-  exchange.answerUserdata(stackPayload(stack.byte(0)));
+  appendId(stack, frames.back().block).word(frames.back().address).word(0).dword(0);
+  // The start information of the organisation block: event, priority, number, eight bytes of details, time.
+  stack.word(0x1103).byte(frames.back().priority).byte(frames.back().block.number).dword(0).dword(0);
+  exchange.answerUserdata(stackPayload(stack.append(exchange.state.clock)));
 }
 
 void readLocalStack(Exchange& exchange) {
@@ -95,6 +97,7 @@ void readLocalStack(Exchange& exchange) {
   const StackFrame& frame = frames[place - 1];
   Builder stack;
   appendId(stack, frame.block).word(frame.address).word(frame.localData.size()).append(frame.localData);
+  stack.word(0).word(frames.back().priority).dword(0).append(exchange.state.clock);
   exchange.answerUserdata(stackPayload(stack));
 }
 

@@ -1,0 +1,205 @@
+#include <numeric>
+
+#include "api/services.h"
+
+namespace tq4::test {
+namespace {
+
+using sim::BlockType;
+using sim::Buffer;
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+TEST_P(Services, SzlAnswerStandsBehindTheTransportsPrefix) {
+  Buffer answer(2000);
+  short length = 0;
+  unsigned short followUp = 0;
+  const auto read = [&](unsigned short list) {
+    return outcomeOf([&](short* error) {
+      return MPI_V2_MPI_InfoUeberAGAbfragen(id, answer.data(), list, 0, &length, error, &followUp, 0);
+    });
+  };
+
+  // Whether the result shows a refusal too is the transport's affair.
+  EXPECT_EQ(read(0x0BAD).errorWord, 0xD401);
+
+  ASSERT_EQ(read(0x0424), kDone);
+  EXPECT_THAT(sim::from(sim::slice(answer, 0, length), GetParam().answerPrefix),
+              IsHex("32 07 0000 ??00 000C 0020  000112 08 12 84 01 ?? 0000 0000  FF 09 001C  0424 0000 0014 0001"
+                    "5144 FF 08 00000000 00000000 2402291337421235"));
+}
+
+TEST_P(Services, LongSzlIsReadWhole) {
+  // With its head the list fills one answer exactly, spills a record into a second, and needs twelve.
+  for (const std::size_t size : {206, 208, 2500}) {
+    SCOPED_TRACE(size);
+    const Buffer records = pattern(size);
+    cpu.setSzl(0x0037, 2, sim::Szl{2, records});
+    Buffer list(3000);
+    unsigned short length = 0;
+    ASSERT_EQ(call(MPI_V2_MPI_GetCP343Ethernet_ProjektierteVerbindungen_SZL, list.data(), &length, short{3000},
+                   static_cast<unsigned short>(0x0037), static_cast<unsigned short>(2)),
+              kDone);
+    list.resize(length);
+    EXPECT_EQ(list, static_cast<Buffer>(sim::Builder{}.word(0x0037).word(2).word(2).word(size / 2).append(records)));
+  }
+}
+
+TEST_P(Services, SzlRefusedHalfwayIsReported) {
+  Buffer list(1000);
+  unsigned short length = 0;
+  cpu.inject(sim::fault::refuse(0xD406), 1);
+  EXPECT_EQ(call(MPI_V2_MPI_GetIdentifikationsSZL, list.data(), short{1000}, &length).errorWord, 0xD406);
+  EXPECT_EQ(length, 0);
+}
+
+TEST_P(Services, ReadsTheDiagnosticBuffer) {
+  std::vector<unsigned short> events(120);
+  std::iota(events.begin(), events.end(), static_cast<unsigned short>(0x4300));
+  cpu.with([&](sim::State& state) { state.diagnosticBuffer = events; });
+  Records<DiagnosePufferStruct> entries{std::vector<DiagnosePufferStruct>(events.size())};
+  Buffer room(3000);
+  short stored = 0;
+  short total = 0;
+  int full = 0;
+
+  ASSERT_EQ(call(MPI_V2_MPI_GetDiagnosePuffer, room.data(), short{3000}, entries.pointers.data(), 0, entries.count,
+                 &stored, &total, &full),
+            kDone);
+  EXPECT_EQ(stored, 120);
+  EXPECT_EQ(entries.all(&DiagnosePufferStruct::eventId), events);
+}
+
+// The refusal of the first list is a failed call on some transports, and has to be passed over on all.
+TEST_P(Services, ReadsCycleTimesOfACpuWithoutOb80) {
+  cpu.setSzl(0x0222, 0x50, std::nullopt);
+  unsigned short limit = 1;
+  unsigned short longest = 0;
+  unsigned short shortest = 0;
+  unsigned short previous = 0;
+  std::array<unsigned short, 4> start{};
+  EXPECT_EQ(call(MPI_V2_MPI_GetZyklusDaten, &limit, &longest, &shortest, &previous, start.data()), kDone);
+  EXPECT_THAT(std::tie(limit, longest, shortest, previous), FieldsAre(0, 9, 2, 5));
+}
+
+std::vector<unsigned short> numbersIn(const BausteinlisteStruct& list) {
+  return {list.numbers, list.numbers + list.count};
+}
+
+TEST_P(Services, DirectoryHoldsEveryBlock) {
+  std::vector<unsigned short> dbs;
+  for (unsigned short number = 1; dbs.size() < 2100; number += 31) {
+    dbs.push_back(number);
+    cpu.putDb(number, {});
+  }
+  for (const sim::BlockId block : {sim::BlockId{BlockType::OB, 1},
+                                   {BlockType::OB, 35},
+                                   {BlockType::FC, 2},
+                                   {BlockType::SDB, 1000},
+                                   {BlockType::SFB, 4},
+                                   {BlockType::SFC, 20}}) {
+    cpu.putBlock(sim::makeBlock(block, {}));
+  }
+
+  const auto directory = std::make_unique<BausteinverzeichnisStruct>();
+  ASSERT_EQ(call(MPI_V2_MPI_GetBausteinverzeichnis_AG, directory.get()), kDone);
+  EXPECT_THAT(numbersIn(directory->OB), ElementsAre(1, 35));
+  EXPECT_THAT(numbersIn(directory->FB), ElementsAre());
+  EXPECT_THAT(numbersIn(directory->FC), ElementsAre(2));
+  EXPECT_EQ(numbersIn(directory->DB), dbs);
+  EXPECT_THAT(numbersIn(directory->SDB), ElementsAre(1000));
+  EXPECT_THAT(numbersIn(directory->SFB), ElementsAre(4));
+  EXPECT_THAT(numbersIn(directory->SFC), ElementsAre(20));
+
+  *directory = {};
+  ASSERT_EQ(call(MPI_V2_MPI_GetDBBausteinverzeichnis_AG, directory.get()), kDone);
+  EXPECT_EQ(numbersIn(directory->DB), dbs);
+
+  // The counts and two parts of the list get through.
+  cpu.inject(sim::fault::refuse(0xD20C), 3);
+  EXPECT_NE(call(MPI_V2_MPI_GetDBBausteinverzeichnis_AG, directory.get()), kDone);
+}
+
+TEST_P(Services, DescribesABlock) {
+  cpu.putDb(300, Buffer(1234));
+  Buffer answer(500);
+  Buffer codeTime(6);
+  Buffer interfaceTime(6);
+  std::array<unsigned short, 4> lengths{};
+  const auto describe = [&](const char* characters, const char* bytes) {
+    return call(MPI_V2_MPI_BausteinDatenImAGAbfragen, answer.data(), hex(characters).data(), hex(bytes).data(),
+                codeTime.data(), interfaceTime.data(), &lengths[0], &lengths[1], &lengths[2], &lengths[3]);
+  };
+
+  EXPECT_EQ(describe("'0A00301'", "0A 012D"), refusedWith(0xD209));
+  ASSERT_EQ(describe("'0A00300'", "0A 012C"), kDone);
+  EXPECT_THAT(codeTime, IsHex("02932E00 2DCE"));
+  EXPECT_THAT(interfaceTime, IsHex("000003E8 0891"));
+  EXPECT_THAT(lengths, ElementsAre(0, 0, 0, 1234));
+}
+
+// OB 1 calls FC 1, which calls FC 2, and so on.
+void stopInside(sim::Cpu& cpu, std::uint16_t innermost) {
+  cpu.with([&](sim::State& state) {
+    state.changeMode(sim::Mode::Stop);
+    state.stack.clear();
+    for (std::uint16_t number = innermost; number > 0; --number) {
+      state.stack.push_back({{BlockType::FC, number}, 0x20, {.accumulator1 = 0xCAFEF00D, .db1 = 5}, pattern(number)});
+    }
+    state.stack.push_back({.block = {BlockType::OB, 1}, .address = 0x0C, .priority = 1});
+  });
+}
+
+TEST_P(Services, ReadsTheBlockStack) {
+  Records<BStackDatenStruct> entries{std::vector<BStackDatenStruct>(61)};
+  short count = 0;
+  EXPECT_EQ(call(MPI_V2_MPI_GetBStackDatenVomAG, entries.pointers.data(), &count), refusedWith(0xD081));
+
+  // One answer; one answer and two pushes.
+  for (const std::uint16_t depth : {std::uint16_t{2}, std::uint16_t{30}}) {
+    SCOPED_TRACE(depth);
+    stopInside(cpu, depth);
+    ASSERT_EQ(call(MPI_V2_MPI_GetBStackDatenVomAG, entries.pointers.data(), &count), kDone);
+    ASSERT_EQ(count, depth + 1);
+    for (std::uint16_t index = 0; index < depth; ++index) {
+      EXPECT_THAT(entries.records[index].blockId, ElementsAre(0x0C, 0, depth - index));
+    }
+    EXPECT_STREQ(entries.records[depth].blockName, "OB001");
+  }
+
+  // The mode, the answer and the first push get through.
+  cpu.inject(sim::fault::drop(), 3);
+  station.setTimeout(kShortTimeout);
+  EXPECT_LT(call(MPI_V2_MPI_GetBStackDatenVomAG, entries.pointers.data(), &count).result, 0);
+}
+
+TEST_P(Services, ReadsInterruptStackAndLocalData) {
+  constexpr unsigned char kPriority = 1;
+  stopInside(cpu, 20);
+  std::array<char, 10> block{};
+  std::array<char, 10> organisationBlock{};
+  std::array<unsigned short, 5> words{};
+  std::array<TQ4_ULONG, 6> registers{};
+  unsigned char priority = 0;
+  ASSERT_EQ(call(MPI_V2_MPI_GetUStackDatenVomAG, kPriority, organisationBlock.data(), &words[0], block.data(),
+                 &words[1], &words[2], &words[3], &registers[0], &registers[1], &registers[2], &registers[3],
+                 &registers[4], &registers[5], &words[4], &priority),
+            kDone);
+  EXPECT_STREQ(block.data(), "FC020");
+  EXPECT_STREQ(organisationBlock.data(), "OB001");
+  EXPECT_THAT(words, ElementsAre(0x0C, 0x20, 5, 0, 0));
+  EXPECT_EQ(registers[0], 0xCAFEF00D);
+
+  Buffer data(1000);
+  short count = 0;
+  const auto readLocalData = [&](unsigned char place) {
+    return call(MPI_V2_MPI_GetLStackDatenVomAG, kPriority, place, block.data(), &count, data.data());
+  };
+  ASSERT_EQ(readLocalData(3), kDone);
+  EXPECT_STREQ(block.data(), "FC018");
+  EXPECT_EQ(sim::copyOf(sim::slice(data, 0, count)), pattern(18));
+  EXPECT_EQ(readLocalData(40), refusedWith(0xD044));
+}
+
+}  // namespace
+}  // namespace tq4::test
