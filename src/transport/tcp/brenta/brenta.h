@@ -11,5 +11,6 @@ Services brentaRfc1006Services();
 
 // The parts of brentaSerialServices().
 void addBrentaSerialLine(Services& services);
+void addBrentaTransfers(Services& services);
 
 }  // namespace tq4

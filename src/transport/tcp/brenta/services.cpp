@@ -193,6 +193,7 @@ Services brentaSerialServices() {
       .AuftragBeenden1 = Brenta_AuftragBeenden1,
   };
   addBrentaSerialLine(services);
+  addBrentaTransfers(services);
   return services;
 }
 

@@ -17,5 +17,6 @@ void S7Online_ZugangspunktSchliessen(TMPI_V2Class& connection);
 
 // The parts of s7OnlineServices().
 void addS7OnlineConnect(Services& services);
+void addS7OnlineTransfers(Services& services);
 
 }  // namespace tq4

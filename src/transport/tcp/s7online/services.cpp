@@ -239,6 +239,7 @@ Services s7OnlineServices() {
       .AuftragBeenden1 = S7Online_AuftragBeenden1,
   };
   addS7OnlineConnect(services);
+  addS7OnlineTransfers(services);
   return services;
 }
 
