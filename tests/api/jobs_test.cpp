@@ -1,4 +1,5 @@
 #include "api/services.h"
+#include "support/job_records.h"
 
 namespace tq4::test {
 namespace {
@@ -31,15 +32,14 @@ struct Answer {
 template <typename Export>
 Outcome singleShot(Export function, int id, Records<Variable>& list, Answer& answer) {
   return outcomeOf([&](short* error) {
-    return function(id, answer.bytes.data(), &answer.length, list.pointers.data(), error, list.count);
+    return function(id, answer.bytes.data(), &answer.length, list.data(), error, list.count());
   });
 }
 
 template <typename Export>
 unsigned short startJob(Export function, int id, Records<Variable>& list) {
   unsigned short job = 0;
-  EXPECT_EQ(outcomeOf([&](short* error) { return function(id, list.pointers.data(), 2, 0, &job, error, list.count); }),
-            kDone);
+  EXPECT_EQ(outcomeOf([&](short* error) { return function(id, list.data(), 2, 0, &job, error, list.count()); }), kDone);
   return job;
 }
 
@@ -51,17 +51,16 @@ TEST_P(Services, SingleShotsControlAndShowAMixedList) {
   Answer answer;
 
   ASSERT_EQ(singleShot(MPI_V2_MPI_AufrufSteuernVarSingleShot, id, list, answer), kDone);
-  EXPECT_EQ(MPI_V2_MPI_SteuernVarDatenVomAGAuswerten(id, answer.bytes.data(), answer.length, list.pointers.data()), 1);
-  EXPECT_THAT(list.all(&Variable::notAvailable), ElementsAre(0, 0, 1, 0, 0));
+  EXPECT_EQ(MPI_V2_MPI_SteuernVarDatenVomAGAuswerten(id, answer.bytes.data(), answer.length, list.data()), 1);
+  EXPECT_THAT(list.field(&Variable::notAvailable), ElementsAre(0, 0, 1, 0, 0));
   EXPECT_THAT(cpu.read({Area::Outputs, 4}, 1), IsHex("09"));
   EXPECT_THAT(cpu.read({Area::Db, 12, 5}, 4), IsHex("40490FDB"));
 
-  list.records[2].notAvailable = 0;
+  list[2].notAvailable = 0;
   ASSERT_EQ(singleShot(MPI_V2_MPI_AufrufStatusVarSingleShot, id, list, answer), kDone);
-  EXPECT_EQ(MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.bytes.data(), answer.length, list.pointers.data(), 0),
-            1);
-  EXPECT_THAT(list.all(&Variable::valueRead), ElementsAre(0x10, 1, 0, 0x40490FDB, 0x2015));
-  EXPECT_THAT(list.all(&Variable::notAvailable), ElementsAre(0, 0, 1, 0, 0));
+  EXPECT_EQ(MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.bytes.data(), answer.length, list.data(), 0), 1);
+  EXPECT_THAT(list.field(&Variable::valueRead), ElementsAre(0x10, 1, 0, 0x40490FDB, 0x2015));
+  EXPECT_THAT(list.field(&Variable::notAvailable), ElementsAre(0, 0, 1, 0, 0));
 }
 
 // 170 bytes are about as many as a control request holds.
@@ -80,9 +79,9 @@ TEST_P(Services, SingleShotsControlAndShowARun) {
 
   ASSERT_EQ(singleShot(MPI_V2_MPI_AufrufStatusVarSingleShot_Zusammenhaengend, id, list, answer), kDone);
   EXPECT_EQ(MPI_V2_MPI_StatusVarDatenVomAGAuswerten_Zusammenhaengend(id, answer.bytes.data(), answer.length,
-                                                                     list.pointers.data(), 0, nullptr),
+                                                                     list.data(), 0, nullptr),
             1);
-  EXPECT_EQ(list.all(&Variable::valueRead), list.all(&Variable::valueToWrite));
+  EXPECT_EQ(list.field(&Variable::valueRead), list.field(&Variable::valueToWrite));
 }
 
 TEST_P(Services, RefusedSingleShotsAreReported) {
@@ -109,8 +108,8 @@ TEST_P(Services, ContinuousStatusFollowsTheCpu) {
     cpu.holdPushes(false);
     ASSERT_EQ(poll(), kDone);
     EXPECT_EQ(pending, 0);
-    MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.bytes.data(), answer.length, list.pointers.data(), 0);
-    EXPECT_EQ(list.records[0].valueRead, sim::wordAt(hex(value), 0));
+    MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.bytes.data(), answer.length, list.data(), 0);
+    EXPECT_EQ(list[0].valueRead, sim::wordAt(hex(value), 0));
   };
   expectPollToShow("1234");
   expectPollToShow("5678");
@@ -191,12 +190,12 @@ class WatchedBlock {
 
   WatchedBlock(int id, bool newForm) : id_{id}, newForm_{newForm} {
     const sim::Buffer operands = hex("0201 0000 0014  B101 0005 0003");
-    std::copy(operands.begin(), operands.end(), statements.records[2].operands);
+    std::copy(operands.begin(), operands.end(), statements[2].operands);
   }
 
   Outcome start() {
     TAufrufUmgebungStruct environment{.noEnvironment = 1};
-    Statement** list = statements.pointers.data();
+    Statement** list = statements.data();
     return outcomeOf([&](short* error) {
       return newForm_ ? MPI_V2_MPI_EinleitungBausteinstatusKontinuierlich_Neu(id_, list, 3, Name{"FC5"}, &job,
                                                                               &environment, kEntry, error, false)
@@ -206,7 +205,7 @@ class WatchedBlock {
   }
 
   Outcome poll() {
-    Statement** list = statements.pointers.data();
+    Statement** list = statements.data();
     return outcomeOf([&](short* error) {
       return newForm_ ? MPI_V2_MPI_BausteinstatusKontinuierlichAufrufen_Neu(id_, list, 3, job, kEntry, error, false)
                       : MPI_V2_MPI_BausteinstatusKontinuierlichAufrufen(id_, list, 3, job, kEntry, error);
@@ -251,9 +250,9 @@ TEST_P(Services, BlockStatusShowsTheStatementsExecuted) {
     ASSERT_EQ(block.start(), kDone);
 
     ASSERT_EQ(block.poll(), kDone);
-    const Statement& last = block.statements.records[2];
-    EXPECT_THAT(block.statements.all(&Statement::valid), ElementsAre(1, 0, 1));
-    EXPECT_THAT(block.statements.all(&Statement::statusWord), ElementsAre(0x106, 0, 0x007));
+    const Statement& last = block.statements[2];
+    EXPECT_THAT(block.statements.field(&Statement::valid), ElementsAre(1, 0, 1));
+    EXPECT_THAT(block.statements.field(&Statement::statusWord), ElementsAre(0x106, 0, 0x007));
     EXPECT_THAT(
         std::tie(last.dbRegister1, last.dbRegister2, last.accumulator1, last.accumulator2, last.addressRegister1),
         testing::FieldsAre(5, 6, 0x11111111, 0x22222222, 0x84000018));
@@ -262,11 +261,11 @@ TEST_P(Services, BlockStatusShowsTheStatementsExecuted) {
     cpu.holdPushes(true);
     station.setTimeout(kShortTimeout);
     EXPECT_EQ(block.poll(), refusedWith(506));
-    EXPECT_THAT(block.statements.all(&Statement::valid), ElementsAre(0, 0, 0));
+    EXPECT_THAT(block.statements.field(&Statement::valid), ElementsAre(0, 0, 0));
     station.setTimeout(kPatientTimeout);
     cpu.holdPushes(false);
     EXPECT_EQ(block.poll(), kDone);
-    EXPECT_THAT(block.statements.all(&Statement::valid), ElementsAre(1, 0, 1));
+    EXPECT_THAT(block.statements.field(&Statement::valid), ElementsAre(1, 0, 1));
 
     EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &block.job), kDone);
     station.setTimeout(kShortTimeout);
