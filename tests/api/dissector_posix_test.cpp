@@ -1,6 +1,7 @@
 // The simulator could share a misreading of the protocol with the library, so Wireshark reads a whole session too.
 #include "api/operand_list.h"
 #include "api/services.h"
+#include "support/job_records.h"
 #include "support/rigs/iso_rig.h"
 #include "support/tshark.h"
 
@@ -53,19 +54,19 @@ class DissectedSession : public testing::Test, protected Connected {
     short error = 0;
     unsigned short job = 0;
     int pending = 0;
-    EXPECT_EQ(MPI_V2_MPI_AufrufSteuernVarSingleShot(id, answer_.data(), &length, list.pointers.data(), &error, 1), 0);
-    EXPECT_EQ(MPI_V2_MPI_EinleitungStatusVarKontinuierlich(id, list.pointers.data(), 2, 0, &job, &error, 1), 0);
+    EXPECT_EQ(MPI_V2_MPI_AufrufSteuernVarSingleShot(id, answer_.data(), &length, list.data(), &error, 1), 0);
+    EXPECT_EQ(MPI_V2_MPI_EinleitungStatusVarKontinuierlich(id, list.data(), 2, 0, &job, &error, 1), 0);
     EXPECT_EQ(call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer_.data(), &length, job, &pending), kDone);
     EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &job), kDone);
 
     cpu.putBlock(sim::makeBlock({sim::BlockType::FB, 7}, pattern(20)));
     Records<StrukturBausteinStatus> statements{{{.address = 4, .entrySize = 4, .request = 0x8001}}};
     TAufrufUmgebungStruct environment{.noEnvironment = 1};
-    EXPECT_EQ(MPI_V2_MPI_EinleitungBausteinstatusKontinuierlich(id, statements.pointers.data(), 1, Name{"FB7"}, &job,
+    EXPECT_EQ(MPI_V2_MPI_EinleitungBausteinstatusKontinuierlich(id, statements.data(), 1, Name{"FB7"}, &job,
                                                                 &environment, 0x8000, &error),
               0);
-    EXPECT_EQ(MPI_V2_MPI_EinleitungBausteinstatusKontinuierlich_Neu(id, statements.pointers.data(), 1, Name{"FB7"},
-                                                                    &job, &environment, 0x8000, &error, false),
+    EXPECT_EQ(MPI_V2_MPI_EinleitungBausteinstatusKontinuierlich_Neu(id, statements.data(), 1, Name{"FB7"}, &job,
+                                                                    &environment, 0x8000, &error, false),
               0);
   }
 

@@ -1,6 +1,7 @@
 #include <numeric>
 
 #include "api/services.h"
+#include "support/job_records.h"
 
 namespace tq4::test {
 namespace {
@@ -63,11 +64,11 @@ TEST_P(Services, ReadsTheDiagnosticBuffer) {
   short total = 0;
   int full = 0;
 
-  ASSERT_EQ(call(MPI_V2_MPI_GetDiagnosePuffer, room.data(), short{3000}, entries.pointers.data(), 0, entries.count,
-                 &stored, &total, &full),
+  ASSERT_EQ(call(MPI_V2_MPI_GetDiagnosePuffer, room.data(), short{3000}, entries.data(), 0, entries.count(), &stored,
+                 &total, &full),
             kDone);
   EXPECT_EQ(stored, 120);
-  EXPECT_EQ(entries.all(&DiagnosePufferStruct::eventId), events);
+  EXPECT_EQ(entries.field(&DiagnosePufferStruct::eventId), events);
 }
 
 // The refusal of the first list is a failed call on some transports, and has to be passed over on all.
@@ -153,24 +154,24 @@ void stopInside(sim::Cpu& cpu, std::uint16_t innermost) {
 TEST_P(Services, ReadsTheBlockStack) {
   Records<BStackDatenStruct> entries{std::vector<BStackDatenStruct>(61)};
   short count = 0;
-  EXPECT_EQ(call(MPI_V2_MPI_GetBStackDatenVomAG, entries.pointers.data(), &count), refusedWith(0xD081));
+  EXPECT_EQ(call(MPI_V2_MPI_GetBStackDatenVomAG, entries.data(), &count), refusedWith(0xD081));
 
   // One answer; one answer and two pushes.
   for (const std::uint16_t depth : {std::uint16_t{2}, std::uint16_t{30}}) {
     SCOPED_TRACE(depth);
     stopInside(cpu, depth);
-    ASSERT_EQ(call(MPI_V2_MPI_GetBStackDatenVomAG, entries.pointers.data(), &count), kDone);
+    ASSERT_EQ(call(MPI_V2_MPI_GetBStackDatenVomAG, entries.data(), &count), kDone);
     ASSERT_EQ(count, depth + 1);
     for (std::uint16_t index = 0; index < depth; ++index) {
-      EXPECT_THAT(entries.records[index].blockId, ElementsAre(0x0C, 0, depth - index));
+      EXPECT_THAT(entries[index].blockId, ElementsAre(0x0C, 0, depth - index));
     }
-    EXPECT_STREQ(entries.records[depth].blockName, "OB001");
+    EXPECT_STREQ(entries[depth].blockName, "OB001");
   }
 
   // The mode, the answer and the first push get through.
   cpu.inject(sim::fault::drop(), 3);
   station.setTimeout(kShortTimeout);
-  EXPECT_LT(call(MPI_V2_MPI_GetBStackDatenVomAG, entries.pointers.data(), &count).result, 0);
+  EXPECT_LT(call(MPI_V2_MPI_GetBStackDatenVomAG, entries.data(), &count).result, 0);
 }
 
 TEST_P(Services, ReadsInterruptStackAndLocalData) {

@@ -47,29 +47,6 @@ class Name {
   std::string text_;
 };
 
-// An array of pointers to records, as the exports take lists.
-template <typename Record>
-struct Records {
-  explicit Records(std::vector<Record> initial) : records{std::move(initial)} {
-    for (Record& record : records) {
-      pointers.push_back(&record);
-    }
-  }
-
-  template <typename Field>
-  std::vector<Field> all(Field Record::*field) const {
-    std::vector<Field> values;
-    for (const Record& record : records) {
-      values.push_back(record.*field);
-    }
-    return values;
-  }
-
-  std::vector<Record> records;
-  std::vector<Record*> pointers;
-  const short count = static_cast<short>(records.size());
-};
-
 class Connected {
  protected:
   explicit Connected(const Transport& transport) : station{transport} {}
