@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "api/services.h"
+#include "support/rigs/gateway_rig.h"
 #include "support/temp_folder.h"
 
 namespace tq4::test {
@@ -153,6 +154,16 @@ TEST_P(Archives, PauseWhereTheirTransportDoes) {
   EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), 4000ms), ontoCard ? afterEachOfThreeChunks : afterTheRequest);
 }
 
+TEST_P(Archives, WaitSeveralTimeOutsForACpuThatIsBusyWithItsCard) {
+  const unsigned short kind = GetParam().transport.kind;
+  if (kind == TQ4_NETLINK_PRO || kind == TQ4_S7ONLINE) {
+    GTEST_SKIP() << "this transport pauses instead";
+  }
+  cpu.inject(sim::fault::delay(kShortTimeout * 3 / 2), with(kNextPart, 1));
+  onProgress = [&] { station.setTimeout(progress.size() == 1 ? kShortTimeout : kPatientTimeout); };
+  EXPECT_EQ(send(pattern(600)), kDone);
+}
+
 TEST_P(Archives, AreRefusedInRun) {
   ASSERT_EQ(send(pattern(10)), kDone);
   cpu.setMode(sim::Mode::Run);
@@ -279,6 +290,39 @@ TEST_P(ArchivesOverIso, FailOnAFullDisk) {
   }
 }
 #endif
+
+class ArchivesOverNetLink : public Archives {
+ protected:
+  // What the gateway got: 'a' for an acknowledge message, 'T' for a numbered telegram, 'F' for a final acknowledge.
+  std::string takeMessages() {
+    // The last acknowledge of a transfer has no reply; that of the next exchange shows that it has arrived.
+    EXPECT_EQ(call(MPI_V2_MPI_UhrzeitAuslesen, Buffer(8).data()), kDone);
+    sim::Gateway& gateway = static_cast<GatewayRig&>(station.rig()).gateway;
+    std::string letters;
+    for (const Buffer& message : gateway.messages()) {
+      letters += message.size() == 8 ? 'a' : message.at(13) == 0xB0 ? 'F' : 'T';
+    }
+    gateway.tcp().clearTraffic();
+    return letters;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(, ArchivesOverNetLink,
+                         testing::Values(Route{netLinkTransport(), true}, Route{netLinkTransport(), false}),
+                         testing::PrintToStringParamName());
+
+TEST_P(ArchivesOverNetLink, AreAcknowledgedStepByStep) {
+  takeMessages();
+  const std::string exchange = takeMessages();
+  const std::string job = "aTaaaF";  // also a part, and the CPU's job that follows it
+  const std::string block = job + "aaF" + job + "aTa" + job;
+  const std::string program = job + "aaaF" + job + job + "aTa";
+
+  ASSERT_EQ(send(pattern(2)), kDone);
+  EXPECT_THAT(takeMessages(), testing::EndsWith((ontoCard ? block + block : program) + exchange));
+  ASSERT_EQ(fetch(), kDone);
+  EXPECT_THAT(takeMessages(), testing::EndsWith("F" + job + job + job + exchange));
+}
 
 class ArchiveOntoCard : public testing::Test, protected ArchiveHost {
  protected:

@@ -18,5 +18,6 @@ int NetLink_KommunikationAbschliessen(TMPI_V2Class& connection, ErrorWord& error
 
 // The parts of netLinkServices().
 void addNetLinkConnect(Services& services);
+void addNetLinkTransfers(Services& services);
 
 }  // namespace tq4

@@ -30,12 +30,14 @@ class NetLinkLink : public dialog::Link {
   // For a dialogue that goes on where an earlier one has ended with an acknowledge.
   void resume() { acknowledged_ = true; }
 
+ protected:
+  virtual dialog::Outcome NetLink_AuftragsQuittungEmpfangen();
+
  private:
   using Telegram = ByteBuffer<netlink::kLongestTelegram>;
 
   bool NetLink_ZaehlerInTelegrammEintragen(Bytes pdu, Telegram& telegram) const;
   dialog::Outcome send(Bytes telegram, Secret secret);
-  dialog::Outcome NetLink_AuftragsQuittungEmpfangen();
   bool releaseSkipped();
   dialog::Received accept(dialog::Expect expect);
 

@@ -18,5 +18,6 @@ int NetLinkPro_KommunikationAbschliessen(TMPI_V2Class& connection);
 
 // The parts of netLinkProServices().
 void addNetLinkProConnect(Services& services);
+void addNetLinkProTransfers(Services& services);
 
 }  // namespace tq4

@@ -233,6 +233,7 @@ Services netLinkProServices() {
       .AuftragBeenden1 = NetLinkPro_AuftragBeenden1,
   };
   addNetLinkProConnect(services);
+  addNetLinkProTransfers(services);
   return services;
 }
 

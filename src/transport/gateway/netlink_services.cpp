@@ -253,6 +253,7 @@ Services netLinkServices() {
       .AuftragBeenden1 = NetLink_AuftragBeenden1,
   };
   addNetLinkConnect(services);
+  addNetLinkTransfers(services);
   return services;
 }
 
