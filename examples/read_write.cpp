@@ -58,6 +58,18 @@ void openNetLinkPro(int id, Arguments address) {
   check(id, "Opening", MPI_V2_VerbindungZuNetLinkProAufbauen(id, address[0].data()));
 }
 
+void openBrentaLine(int id, Arguments address) {
+  check(id, "Loading Brenta.dll", MPI_V2_MPI_V2_BrentaMitFunktionenLaden() ? 0 : -1);
+  openPcAdapter(id, address);
+}
+
+void openAccessPoint(int id, Arguments address) {
+  check(id, "Loading S7onlinx.dll", MPI_V2_SimaticManagerDLLFunktionenLaden() ? 0 : -1);
+  int error = 0;
+  const int handle = SimaticManager_OpenS7online(id, address[0].data(), &error);
+  check(id, "Opening", handle < 0 ? handle : error);
+}
+
 // Only the opening differs between the transports.
 struct Transport {
   std::string name;
@@ -71,6 +83,8 @@ const Transport kTransports[] = {
     {"serial", {"COM-NUMBER", "BAUD-RATE"}, TQ4_PC_ADAPTER, openPcAdapter},
     {"netlink", {"IP-ADDRESS"}, TQ4_NETLINK, openNetLink},
     {"netlinkpro", {"IP-ADDRESS"}, TQ4_NETLINK_PRO, openNetLinkPro},
+    {"brenta", {"COM-NUMBER", "BAUD-RATE"}, TQ4_BRENTA_SERIAL, openBrentaLine},
+    {"s7online", {"ACCESS-POINT"}, TQ4_S7ONLINE, openAccessPoint},
 };
 
 void connect(int id) {
@@ -109,7 +123,7 @@ std::vector<TQ4_ULONG> column(TQ4_ULONG Operand::*field) {
   return values;
 }
 
-void writeAndReadBack(int id) {
+std::vector<TQ4_ULONG> writeAndRead(int id) {
   constexpr unsigned short kCount = std::size(kOperands);
   auto codes = column(&Operand::code);
   auto addresses = column(&Operand::address);
@@ -127,12 +141,49 @@ void writeAndReadBack(int id) {
   done = MPI_V2_Allg_MixRead_2(id, codes.data(), addresses.data(), dbs.data(), widths.data(), read.data(), kCount,
                                &error, &anyRejected, rejectedItem.data());
   check(id, "Reading", done ? 0 : -1, error);
+  return read;
+}
 
-  for (std::size_t index = 0; index < kCount; ++index) {
-    std::printf("  %-12s 16#%0*lX\n", kOperands[index].name, static_cast<int>(2 * widths[index]),
+// The same with variable control and variable status, since a Brenta line has no services for reading and writing.
+std::vector<TQ4_ULONG> controlAndWatch(int id) {
+  constexpr short kCount = std::size(kOperands);
+  std::array<StrukturStatusSteuernVariable, kCount> records{};
+  std::vector<StrukturStatusSteuernVariable*> list;
+  for (const Operand& operand : kOperands) {
+    // Here the code names the width as well: the next one stands for a word, the one after it for a double word.
+    const bool hasWidths = operand.code != TQ4_TIMERS && operand.code != TQ4_COUNTERS;
+    StrukturStatusSteuernVariable& record = records[list.size()];
+    record.code = static_cast<unsigned short>(operand.code + (hasWidths ? operand.width / 2 * 0x100 : 0));
+    record.address = static_cast<unsigned short>(operand.address);
+    record.db = static_cast<unsigned short>(operand.db);
+    record.size = static_cast<unsigned char>(operand.width);
+    record.valueToWrite = operand.value;
+    record.inControl = record.inStatus = 1;
+    list.push_back(&record);
+  }
+
+  std::array<unsigned char, 1000> answer{};
+  short length = 0;
+  short error = 0;
+  short result = MPI_V2_MPI_AufrufSteuernVarSingleShot(id, answer.data(), &length, list.data(), &error, kCount);
+  check(id, "Controlling", result, error);
+  result = MPI_V2_MPI_AufrufStatusVarSingleShot(id, answer.data(), &length, list.data(), &error, kCount);
+  check(id, "Watching", result, error);
+  check(id, "Evaluating", MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, list.data(), 0) - 1);
+
+  std::vector<TQ4_ULONG> read;
+  for (const StrukturStatusSteuernVariable& record : records) {
+    read.push_back(record.valueRead);
+  }
+  return read;
+}
+
+void show(const std::vector<TQ4_ULONG>& read) {
+  for (std::size_t index = 0; index < read.size(); ++index) {
+    std::printf("  %-12s 16#%0*lX\n", kOperands[index].name, static_cast<int>(2 * kOperands[index].width),
                 static_cast<unsigned long>(read[index]));
   }
-  if (read != written) {
+  if (read != column(&Operand::value)) {
     throw std::runtime_error{"The values read are not those written"};
   }
 }
@@ -147,7 +198,7 @@ int run(const Transport& transport, const Arguments& address) {
     transport.open(id, address);
     connect(id);
     std::printf("Connected over %s. Written and read back:\n", transport.name.c_str());
-    writeAndReadBack(id);
+    show(transport.kind == TQ4_BRENTA_SERIAL ? controlAndWatch(id) : writeAndRead(id));
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s\n", failure.what());
     status = EXIT_FAILURE;

@@ -152,12 +152,14 @@ TEST_P(Services, ContinuousControlWritesAtEveryPoll) {
   expectPollToWrite(0);
   expectPollToWrite(1);
 
-  cpu.holdPushes(true);
-  station.setTimeout(kShortTimeout);
-  EXPECT_EQ(poll(), kDone);
-  EXPECT_EQ(pending, 1);
-  station.setTimeout(kPatientTimeout);
-  expectPollToWrite(0);
+  if (offers(Service::PendingControl)) {
+    cpu.holdPushes(true);
+    station.setTimeout(kShortTimeout);
+    EXPECT_EQ(poll(), kDone);
+    EXPECT_EQ(pending, 1);
+    station.setTimeout(kPatientTimeout);
+    expectPollToWrite(0);
+  }
 
   // A refused poll ends the job, so the next one finds none.
   station.setTimeout(kShortTimeout);

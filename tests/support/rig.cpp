@@ -9,6 +9,8 @@ namespace tq4::test {
 std::vector<Transport> transports() {
   std::vector<Transport> all;
   all.push_back(isoTransport());
+  all.push_back(brentaTransport());
+  all.push_back(s7OnlineTransport());
 #ifndef _WIN32
   all.push_back(serialTransport());
 #endif

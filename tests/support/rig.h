@@ -25,7 +25,7 @@ class Rig {
 };
 
 // The services that not every transport offers.
-enum class Service { Variables, LongTransfers, DeleteA, NewBlockStatus, JobAnnouncement, DirectPdu };
+enum class Service { Variables, LongTransfers, DeleteA, NewBlockStatus, JobAnnouncement, DirectPdu, PendingControl };
 
 struct Transport {
   [[nodiscard]] bool offers(Service service) const;
@@ -45,6 +45,8 @@ inline void PrintTo(const Transport& transport, std::ostream* out) { *out << tra
 std::vector<Transport> transports();
 
 Transport isoTransport();
+Transport brentaTransport();
+Transport s7OnlineTransport();
 // Both gateways, each also with all its messages split over TCP segments.
 std::vector<Transport> gatewayTransports();
 Transport serialTransport();

@@ -13,6 +13,8 @@
 #endif
 
 #include "sim/gateway/gateway.h"
+#include "sim/hosted/brenta_server.h"
+#include "sim/hosted/s7online_driver.h"
 #include "sim/iso/iso_server.h"
 #include "sim/serial/pc_adapter.h"
 
@@ -49,10 +51,26 @@ Device startGateway(Cpu& cpu) {
   return {gateway, {gateway->address()}};
 }
 
+// A host finds the stand-in for its client library, and that finds us, through the environment.
+template <class Front>
+Device startBehindStandIn(Cpu& cpu, Arguments address) {
+  static const ScopedVariable searchPath = searchFirstIn(STAND_IN_FOLDER);
+  const auto front = std::make_shared<Front>(cpu);
+  std::printf("The client library lies in %s and needs %s=%s\n", STAND_IN_FOLDER, kPortVariable,
+              std::getenv(kPortVariable));
+  std::fflush(stdout);
+  return {front, std::move(address)};
+}
+
 const std::map<std::string, Device (*)(Cpu&)> kDevices{
     {"tcp", startIsoServer},
     {"netlink", startGateway<Gateway::Model::NetLink>},
     {"netlinkpro", startGateway<Gateway::Model::NetLinkPro>},
+    {"brenta",
+     [](Cpu& cpu) {
+       return startBehindStandIn<BrentaServer>(cpu, {"1", "38400"});
+     }},
+    {"s7online", [](Cpu& cpu) { return startBehindStandIn<S7OnlineDriver>(cpu, {"S7Online"}); }},
 #ifndef _WIN32
     {"serial", startPcAdapter},
 #endif

@@ -1,0 +1,39 @@
+// The driver of SIMATIC NET, behind the stand-in for its library. Every access point leads to the one CPU.
+#pragma once
+
+#include "sim/hosted/call_server.h"
+
+namespace tq4::sim {
+
+// It hands every request block back when it is done with it, and holds one that asks for a PDU until there is one.
+// A waiting receive for which its patience runs out returns nothing, and no error. Handles count from 0.
+class S7OnlineDriver {
+ public:
+  explicit S7OnlineDriver(Cpu& cpu);
+
+  CallServer& calls() { return calls_; }
+  std::size_t openHandles();
+
+  // The error number that comes with a station list.
+  std::atomic<int> listError{0};
+
+ private:
+  struct AccessPoint {
+    std::optional<Channel> channel;
+    std::optional<Buffer> receiveRequest;
+    std::deque<Reply> done;
+  };
+
+  Reply serve(const Words& words, const Buffer& data);
+  Reply take(AccessPoint& point, Buffer block);
+  Reply takeTransportRequest(AccessPoint& point, Buffer block);
+  Reply handBack(AccessPoint& point, bool waits);
+  static void completeReceive(AccessPoint& point, std::chrono::milliseconds wait);
+
+  Cpu& cpu_;
+  int nextHandle_ = 0;
+  std::map<int, AccessPoint> points_;
+  CallServer calls_;
+};
+
+}  // namespace tq4::sim

@@ -1,0 +1,136 @@
+#include "api/services.h"
+#include "support/rigs/hosted_rigs.h"
+
+namespace tq4::test {
+namespace {
+
+using sim::Buffer;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+class Brenta : public testing::Test, protected Connected {
+ protected:
+  // The tests begin without a server connection. The next handle is 14.
+  Brenta() : Connected{brentaTransport()} {
+    MPI_V2_MPI_KommunikationAbschliessen(id);
+    calls();
+  }
+
+  static int introduce(int connection) {
+    return outcomeOf([&](short* error) { return MPI_V2_EinleitungsSequenz(connection, 63, 1, error); }).result;
+  }
+  static int connect(int connection) {
+    return outcomeOf([&](short* error) { return MPI_V2_KELVANO_KommunikationZumAGAufbauen(connection, 5, error); })
+        .result;
+  }
+
+  std::vector<std::string> calls() {
+    std::vector<std::string> lines;
+    for (const sim::Call& made : server.calls().takeCalls()) {
+      lines.push_back(made.line);
+    }
+    return lines;
+  }
+
+  sim::BrentaServer& server = static_cast<BrentaRig&>(station.rig()).server;
+  const std::string number = std::to_string(id);
+};
+
+TEST_F(Brenta, ASerialSessionMakesExactlyTheseCalls) {
+  bool shared = true;
+  EXPECT_EQ(MPI_V2_MPI_SchnittstelleOeffnen(id, 3, 38400, &shared), 0);
+  short error = 0;
+  EXPECT_EQ(MPI_V2_MPI_AktionszaehlerRuecksetzen(id, &error, -1, -1, false), 0);
+  EXPECT_EQ(introduce(id), 0);
+  EXPECT_EQ(connect(id), 0);
+  EXPECT_THAT(cpu.received(), ElementsAre(IsHex("3201 00 0002 00 0008 0000 F000 0001 0002 00F0")));
+  call(MPI_V2_MPI_RamNachRomUebertragen);
+  EXPECT_EQ(MPI_V2_MPI_MPISchnittstelleSchliessen(id), 0);
+  EXPECT_EQ(MPI_V2_MPI_MPISchnittstelleSchliessen(id), 0);
+  EXPECT_EQ(MPI_V2_MPI_KommunikationAbschliessen(id), 0);
+  EXPECT_EQ(MPI_V2_MPI_KommunikationAbschliessen(id), 0);
+  EXPECT_THAT(calls(),
+              ElementsAre("BRNServerOpen ZRT-MPI-Client",
+                          "BRNMpiOverComPortCreateAdapterEx 14 MPI-Netz-" + number + " leer COM3 38400 187500 1 63",
+                          "BRNMpiOverComPortCreateLine 14 15 Line-" + number + " 5", "BRNNegotiatePDUSize 14 15 16 0",
+                          "BRNConnectLine 14 15 16", "BRNSend 14 15 16", "BRNReceive 14 15 16 1000 300",
+                          "BRNSend 14 15 16", "BRNReceive 14 15 16 20000 300", "BRNDisConnect 14 15 16",
+                          "BRNDeleteAdapter 14 15", "BRNServerClose"));
+}
+
+TEST_F(Brenta, ConnectionsOfBothKindsShareTheServerAndTheLastClosesIt) {
+  int overTcp = -1;
+  MPI_V2_NeueInstanzAnlegen(&overTcp, TQ4_BRENTA_RFC1006);
+  MPI_V2_SetIPAdresseBrentaRFC1006(overTcp, Name{"127.0.0.9"});
+  MPI_V2_SetSlotNummerBrentaRFC1006(overTcp, 3);
+  EXPECT_EQ(introduce(overTcp), 0);
+  EXPECT_EQ(connect(overTcp), 0);
+  EXPECT_EQ(introduce(id), 0);
+  const std::string other = std::to_string(overTcp);
+  EXPECT_THAT(calls(), ElementsAre("BRNServerOpen ZRT-RFC1006-Client-2000",
+                                   "BRNISOonTCPCreateAdapter 14 RFC1006-Netz-" + other + " leer 192.168.0.1",
+                                   "BRNISOonTCPConnect 14 15 Line-" + other + " 127.0.0.9 3",
+                                   "BRNNegotiatePDUSize 14 15 16 0", "BRNSend 14 15 16", "BRNReceive 14 15 16 1000 300",
+                                   StartsWith("BRNMpiOverComPortCreateAdapterEx 14 ")));
+
+  unsigned char address = 0;
+  EXPECT_EQ(outcomeOf([&](short* error) { return MPI_V2_MPI_Stop(overTcp, error); }), kNotOffered);
+  EXPECT_EQ(MPI_V2_MPI_MPISchnittstelleSchliessen(overTcp), kNotOffered.result);
+  EXPECT_EQ(MPI_V2_MPI_GetDirektAngeschlosseneCPU(overTcp, &address), kNotOffered.result);
+
+  MPI_V2_MPI_KommunikationAbschliessen(overTcp);
+  MPI_V2_InstanzLoeschen(overTcp);
+  EXPECT_THAT(calls(), ElementsAre("BRNDisConnect 14 15 16", "BRNDeleteAdapter 14 15"));
+  EXPECT_EQ(MPI_V2_MPI_GetDirektAngeschlosseneCPU(id, &address), 0);
+  EXPECT_EQ(address, 2);
+  MPI_V2_MPI_KommunikationAbschliessen(id);
+  EXPECT_THAT(calls(), ElementsAre("BRNGetPlcList 14 17", "BRNDeleteAdapter 14 17", "BRNServerClose"));
+}
+
+TEST_F(Brenta, AFailedConnectNamesItsStepAndLeaksNothing) {
+  EXPECT_EQ(connect(id), 0x225);
+  EXPECT_THAT(calls(), IsEmpty());
+
+  const std::pair<const char*, int> failures[] = {{"BRNServerOpen", 0x223},
+                                                  {"BRNMpiOverComPortCreateAdapterEx", 0x224},
+                                                  {"BRNMpiOverComPortCreateLine", 0x225},
+                                                  {"BRNNegotiatePDUSize", 0x22A},
+                                                  {"BRNConnectLine", 0x229},
+                                                  {"BRNSend", 0x22B},
+                                                  {"BRNReceive", 0x22B}};
+  for (const auto& [entryPoint, code] : failures) {
+    server.calls().fail(entryPoint);
+    const int introduced = introduce(id);
+    EXPECT_EQ(introduced != 0 ? introduced : connect(id), code) << entryPoint;
+    MPI_V2_MPI_KommunikationAbschliessen(id);
+    EXPECT_EQ(server.openHandles(), 0U) << entryPoint;
+  }
+}
+
+TEST_F(Brenta, AConnectionHasOneAdapterAndOneLine) {
+  for (int time = 0; time < 2; ++time) {
+    EXPECT_EQ(introduce(id), 0);
+    EXPECT_EQ(connect(id), 0);
+    EXPECT_EQ(connect(id), 0x225);
+    EXPECT_EQ(server.openHandles(), 3U);
+  }
+  server.calls().fail("BRNDisConnect");
+  EXPECT_EQ(MPI_V2_MPI_MPISchnittstelleSchliessen(id), 0x227);
+  EXPECT_EQ(connect(id), 0);
+}
+
+TEST_F(Brenta, TheStationListIsTriedTwice) {
+  Buffer list(512);
+  introduce(id);
+  server.calls().fail("BRNGetPlcList");
+  EXPECT_EQ(MPI_V2_MPI_ErreichbareTeilnehmer(id, list.data(), nullptr), 0);
+  EXPECT_THAT(station.clock.sleeps(), ElementsAre(std::chrono::seconds{2}));
+
+  server.calls().fail("BRNGetPlcList");
+  server.calls().fail("BRNGetPlcList", 1);
+  EXPECT_EQ(MPI_V2_MPI_ErreichbareTeilnehmer(id, list.data(), nullptr), 0x226);
+}
+
+}  // namespace
+}  // namespace tq4::test
