@@ -57,7 +57,8 @@ SerialPort SerialPort::openUsbCable() { return openDevice(kUsbCablePath, std::nu
 
 bool SerialPort::close() { return !isOpen() || ::CloseHandle(native(std::exchange(handle_, kNoHandle))); }
 
-// Only one operation is under way at a time, so the port's own handle can signal its end.
+// Only one operation is under way at a time, so the port's own handle can signal its end. Some drivers report a
+// read that found nothing as ERROR_TIMEOUT.
 SerialPort::Read SerialPort::read() const {
   OVERLAPPED operation{};
   std::uint8_t byte = 0;
@@ -65,11 +66,11 @@ SerialPort::Read SerialPort::read() const {
   if (!::ReadFile(native(handle_), &byte, 1, &count, &operation)) {
     switch (const DWORD error = ::GetLastError()) {
       case ERROR_IO_PENDING: break;
+      case ERROR_TIMEOUT: return {Read::Nothing};
       case ERROR_IO_INCOMPLETE: return {Read::Incomplete};
       case ERROR_IO_DEVICE: return {Read::DeviceFailed};
       default: return {.status = Read::Failed, .systemError = static_cast<int>(error)};
     }
-    // Some drivers report a read that found nothing as an error.
     if (!::GetOverlappedResult(native(handle_), &operation, &count, TRUE)) {
       return {::GetLastError() == ERROR_TIMEOUT ? Read::Nothing : Read::WaitFailed};
     }

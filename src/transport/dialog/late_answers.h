@@ -21,6 +21,8 @@ class LateAnswers {
   bool admit(MutableBytes pdu);
   // The dialogue has accepted what came.
   void settle() { due_ = false; }
+  // What came may come again, because the other side has not learnt that it arrived.
+  void unsettle() { due_ = true; }
   // Something may yet come for the last job, although it has had its answer.
   void abandon() { due_ = true; }
 

@@ -28,7 +28,7 @@ AdapterLink::AdapterLink(TMPI_V2Class& connection)
 Outcome AdapterLink::sendJob(Bytes pdu, Secret secret) {
   ByteBuffer<kLongestFrameSent> telegram{headOfRequest(connection())};
   if (!telegram.bytes(pdu).ok()) {
-    return Outcome::failedAt(Line::NotWritten);
+    return unsendable();
   }
   lateAnswers_.mark(telegram.written().subspan(pdu::kAdapterHeadSize));
   const Outcome outcome = transmit(telegram.written(), secret.behind(pdu::kAdapterHeadSize));
@@ -41,7 +41,7 @@ Outcome AdapterLink::sendJob(Bytes pdu, Secret secret) {
 
 Outcome AdapterLink::sendReply(Bytes pdu) {
   ByteBuffer<kLongestFrameSent> telegram{headOfRequest(connection())};
-  return telegram.bytes(pdu).ok() ? transmit(telegram.written(), {}) : Outcome::failedAt(Line::NotWritten);
+  return telegram.bytes(pdu).ok() ? transmit(telegram.written(), {}) : unsendable();
 }
 
 Outcome AdapterLink::transmit(Bytes telegram, Secret secret) {
@@ -68,6 +68,8 @@ dialog::Received AdapterLink::receive(Expect expect, std::chrono::microseconds t
     }
     dialog::Received received = takeAnnounced(expect);
     if (!received.outcome.done() || lateAnswers_.admit(received_.written().subspan(received.head.size()))) {
+      // The adapter repeats a telegram until it has our final acknowledge.
+      lateAnswers_.unsettle();
       return received;
     }
     // The adapter holds the answer that we want back until it is rid of the late one.
@@ -138,8 +140,11 @@ Outcome AdapterLink::acknowledge() {
 }
 
 Outcome AdapterLink::confirm() {
-  lateAnswers_.settle();
-  return acknowledge();
+  const Outcome outcome = acknowledge();
+  if (outcome.done()) {
+    lateAnswers_.settle();
+  }
+  return outcome;
 }
 
 int AdapterLink::countIfAcknowledged(int result) {
@@ -155,7 +160,7 @@ void AdapterLink::discardPush() {
     line_.RS232_ZeichenSchreiben(DLE);
     Telegram push;
     line_.RS232_TelegrammEmpfangen(push, Addressee::Anyone);
-    acknowledge();
+    confirm();
     pdu::S7_FolgenummerEmpfangenWeiter(connection().FolgenummerEmpfangen);
   }
 }

@@ -23,6 +23,7 @@ class AdapterLink : public dialog::Link {
   dialog::Received receive(dialog::Expect expect, std::chrono::microseconds timeout) override;
   dialog::Outcome confirm() override;
   void discardPush() override;
+  [[nodiscard]] dialog::Outcome unsendable() const override { return dialog::Outcome::failedAt(Line::NotWritten); }
 
   Line& line() { return line_; }
 

@@ -21,6 +21,7 @@ class PseudoTerminal {
 
   // The rate that the PC has set, as a termios constant.
   [[nodiscard]] unsigned speed() const;
+  [[nodiscard]] bool hasUnreadBytes() const;
   // Whether a PC has the port open for itself.
   [[nodiscard]] bool isTaken() const;
 

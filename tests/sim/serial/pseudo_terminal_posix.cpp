@@ -63,6 +63,11 @@ unsigned PseudoTerminal::speed() const {
   return ::cfgetospeed(&settings);
 }
 
+bool PseudoTerminal::hasUnreadBytes() const {
+  pollfd watched{.fd = port_, .events = POLLIN};
+  return ::poll(&watched, 1, 0) > 0;
+}
+
 bool PseudoTerminal::isTaken() const { return ::flock(port_, LOCK_EX | LOCK_NB) != 0 || ::flock(port_, LOCK_UN) != 0; }
 
 }  // namespace tq4::sim
