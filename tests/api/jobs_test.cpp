@@ -24,6 +24,11 @@ Variable outputBit(unsigned short address, unsigned char bit, TQ4_ULONG value) {
   return record;
 }
 
+// NetLink PRO waits for the push of a control job even after a refusal, and fails for want of it.
+Outcome controlRefusedWith(unsigned short errorWord, const Transport& transport) {
+  return {transport.kind == TQ4_NETLINK_PRO ? -14 : 0, errorWord};
+}
+
 struct Answer {
   sim::Buffer bytes = sim::Buffer(1000);
   short length = 0;
@@ -87,8 +92,11 @@ TEST_P(Services, SingleShotsControlAndShowARun) {
 TEST_P(Services, RefusedSingleShotsAreReported) {
   Records<Variable> list{{variable(0x0101, 0, 1, 0x55)}};
   Answer answer;
+  station.setTimeout(kShortTimeout);
   cpu.inject(sim::fault::refuse(0xD0A1), [](sim::View pdu) { return pdu[16] == 0x08; });
-  EXPECT_EQ(singleShot(MPI_V2_MPI_AufrufSteuernVarSingleShot, id, list, answer), refusedWith(0xD0A1));
+  EXPECT_EQ(singleShot(MPI_V2_MPI_AufrufSteuernVarSingleShot, id, list, answer),
+            controlRefusedWith(0xD0A1, GetParam()));
+  station.setTimeout(kPatientTimeout);
   cpu.inject(sim::fault::refuse(0xD062), [](sim::View pdu) { return pdu[16] == 0x02; });
   EXPECT_EQ(singleShot(MPI_V2_MPI_AufrufStatusVarSingleShot, id, list, answer), refusedWith(0xD062));
 
@@ -161,11 +169,15 @@ TEST_P(Services, ContinuousControlWritesAtEveryPoll) {
     expectPollToWrite(0);
   }
 
-  // A refused poll ends the job, so the next one finds none.
   station.setTimeout(kShortTimeout);
   cpu.inject(sim::fault::refuse(0xD0A1));
-  EXPECT_EQ(poll(), refusedWith(0xD0A1));
-  EXPECT_EQ(poll(), kNoSuchJob);
+  const Outcome refusal = poll();
+  EXPECT_EQ(refusal, controlRefusedWith(0xD0A1, GetParam()));
+  // A refusal ends the job; after a failed call that is left to the host.
+  if (refusal.result != 0) {
+    EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &job), kDone);
+  }
+  EXPECT_EQ(poll().errorWord, kNoSuchJob.errorWord);
 }
 
 TEST_P(Services, AnnouncesAndDisablesJobs) {

@@ -65,7 +65,7 @@ Transport netLinkProTransport() {
   return {.name = "NetLinkPro",
           .kind = TQ4_NETLINK_PRO,
           .answerPrefix = 3,
-          .lacks = {Service::JobAnnouncement, Service::DirectPdu},
+          .lacks = {Service::JobAnnouncement, Service::DirectPdu, Service::PendingControl},
           .start = start<Model::NetLinkPro, false>};
 }
 
