@@ -3,7 +3,7 @@
 
 #include "archive/archive_block.h"
 #include "archive/archives.h"
-#include "archive/uploaded_block.h"
+#include "archive/upload_prefix.h"
 #include "platform/files.h"
 #include "s7/blocks.h"
 #include "s7/szl.h"
@@ -28,7 +28,8 @@ int readExtension(TMPI_V2Class& connection, std::string& extension, ErrorWord& e
     return kTransferFailed;
   }
   if (error == 0) {
-    extension = Archiv_SDB32768DateiendungErmitteln(uploadedBlock(connection, upload.written())).value_or("");
+    const Bytes descriptor = ByteReader{upload.written()}.from(uploadPrefixOf(connection));
+    extension = Archiv_SDB32768DateiendungErmitteln(descriptor).value_or("");
     error = extension.empty() ? kNoExtension : 0;
   }
   return 0;

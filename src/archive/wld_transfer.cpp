@@ -1,9 +1,9 @@
 #include "archive/wld_transfer.h"
 
+#include "archive/upload_prefix.h"
 #include "archive/wld_file.h"
 #include "s7/blocks.h"
 #include "support/utility.h"
-#include "tq4/mpi_v2/connection.h"
 
 namespace tq4::wld {
 namespace {
@@ -16,19 +16,8 @@ constexpr ErrorWord kAlreadyInFile = 717;
 constexpr ErrorWord kNotInPlc = 718;
 constexpr ErrorWord kTooManyDbs = 719;
 
-constexpr std::size_t kLongestUploadPrefix = 24;
 // The same on every transport.
 constexpr std::size_t kLongestUpload = UINT16_MAX - kLongestUploadPrefix;
-
-// What an upload leaves in front of the block: the transport's head and that of the first answer.
-std::size_t uploadPrefixOf(const TMPI_V2Class& connection) {
-  switch (connection.UebertragungsWeg) {
-    case TQ4_PC_ADAPTER: return kLongestUploadPrefix;
-    case TQ4_NETLINK: return 20;
-    case TQ4_NETLINK_PRO: return 21;
-    default: return 18;
-  }
-}
 
 std::string nameOf(std::uint16_t db) { return "DB" + std::to_string(db); }
 

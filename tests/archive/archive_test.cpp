@@ -4,6 +4,7 @@
 
 #include "api/services.h"
 #include "support/rigs/gateway_rig.h"
+#include "support/rigs/hosted_rigs.h"
 #include "support/temp_folder.h"
 
 namespace tq4::test {
@@ -368,6 +369,13 @@ TEST_F(ArchiveIntoLoadMemory, IsFollowedByTheAdditionalBlocks) {
             }),
             refusedWith(523));
 }
+
+class ArchiveOverS7Online : public testing::Test, protected ArchiveHost {
+ protected:
+  ArchiveOverS7Online() : ArchiveHost{{s7OnlineTransport(), false}} {}
+};
+
+TEST_F(ArchiveOverS7Online, CannotGoIntoLoadMemory) { EXPECT_EQ(send(pattern(10)), (Outcome{-505, 0})); }
 
 }  // namespace
 }  // namespace tq4::test

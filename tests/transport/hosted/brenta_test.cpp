@@ -1,5 +1,6 @@
 #include "api/services.h"
 #include "support/rigs/hosted_rigs.h"
+#include "support/sdb0.h"
 
 namespace tq4::test {
 namespace {
@@ -130,6 +131,34 @@ TEST_F(Brenta, TheStationListIsTriedTwice) {
   server.calls().fail("BRNGetPlcList");
   server.calls().fail("BRNGetPlcList", 1);
   EXPECT_EQ(MPI_V2_MPI_ErreichbareTeilnehmer(id, list.data(), nullptr), 0x226);
+}
+
+TEST_F(Brenta, FollowsTheCpuOnlyWhenSdb0MovesIt) {
+  ASSERT_EQ(introduce(id), 0);
+  ASSERT_EQ(connect(id), 0);
+  const auto download = [&](std::uint8_t address) {
+    calls();
+    return call(MPI_V2_MPI_BausteinInAGUebertragen, sdb0For(address).data(), Name{"SDB0"});
+  };
+  EXPECT_EQ(download(5), kDone);
+  EXPECT_THAT(calls(), testing::Each(testing::AnyOf(StartsWith("BRNSend"), StartsWith("BRNReceive"))));
+
+  station.clock.clearSleeps();
+  EXPECT_EQ(download(7), kDone);
+  EXPECT_THAT(station.clock.sleeps(), ElementsAre(std::chrono::milliseconds{2000}));
+  EXPECT_THAT(calls(), testing::IsSupersetOf({testing::EndsWith(" 187500 1 15"), testing::EndsWith(number + " 7")}));
+
+  server.calls().fail("BRNConnectLine");
+  EXPECT_EQ(download(8), (Outcome{-301, 0}));
+}
+
+TEST_F(Brenta, WaitsLongerForTheStartOfAProgramDownload) {
+  ASSERT_EQ(introduce(id), 0);
+  ASSERT_EQ(connect(id), 0);
+  calls();
+  EXPECT_EQ(call(MPI_V2_MPI_BausteineInEEPROMSenden, pattern(10).data(), 10), kDone);
+  EXPECT_THAT(calls(), ElementsAre("BRNSend 14 15 16", "BRNReceive 14 15 16 3000 300", "BRNReceive 14 15 16 2000 300",
+                                   "BRNSend 14 15 16", "BRNReceive 14 15 16 1000 300", "BRNSend 14 15 16"));
 }
 
 }  // namespace
