@@ -58,6 +58,15 @@ class Connected {
     return outcomeOf([&](short* error) { return function(id, std::forward<Arguments>(arguments)..., error); });
   }
 
+  // The error word of a flat export, which its result must agree with.
+  template <typename Export, typename... Arguments>
+  int flat(Export function, Arguments&&... arguments) {
+    std::uint16_t error = kUntouched;
+    const bool succeeded = function(id, std::forward<Arguments>(arguments)..., &error);
+    EXPECT_EQ(succeeded, error == 0);
+    return error;
+  }
+
   Station station;
   sim::Cpu& cpu = station.cpu;
   const int id = station.id();

@@ -1,0 +1,44 @@
+// Userdata answers for the evaluators, and the connection that some of their exports ask for.
+#pragma once
+
+#include "sim/buffer.h"
+#include "support/hex.h"
+#include "support/job_records.h"
+#include "tq4/mpi_v2.h"
+
+namespace tq4::test {
+
+// In a buffer of exactly its length, so that the sanitizer sees any read beyond it.
+class Answer {
+ public:
+  explicit Answer(const sim::Buffer& bytes) : bytes_{bytes.begin(), bytes.end()} {}
+
+  // The PDU reference makes FF 09 appear in the header, where it must not be taken for the data part.
+  static Answer with(sim::View payload, std::string_view prefix = "", bool moreFollows = false) {
+    sim::Builder answer;
+    answer.append(hex(prefix)).append(hex("32 07 00 00FF 09 000C")).word(payload.size() + 4);
+    answer.append(hex("000112 08 12 84 01 01 07")).byte(moreFollows ? 1 : 0).append(hex("0000 FF 09"));
+    return Answer{answer.word(payload.size()).append(payload)};
+  }
+
+  [[nodiscard]] Answer shortenedBy(std::size_t count) const {
+    return Answer{sim::copyOf(sim::slice(bytes_, 0, bytes_.size() - count))};
+  }
+
+  unsigned char* data() { return bytes_.data(); }
+  [[nodiscard]] short length() const { return static_cast<short>(bytes_.size()); }
+  [[nodiscard]] sim::View bytes() const { return bytes_; }
+
+ private:
+  sim::Buffer bytes_;
+};
+
+class WithId : public testing::Test {
+ protected:
+  WithId() { MPI_V2_NeueInstanzAnlegen(&id, TQ4_ISO_ON_TCP); }
+  ~WithId() override { MPI_V2_InstanzLoeschen(id); }
+
+  int id = -1;
+};
+
+}  // namespace tq4::test

@@ -1,0 +1,231 @@
+// What the services above the transports decide themselves: limits, retries, and what they make of a refusal.
+#include <array>
+
+#include "api/services.h"
+#include "support/job_records.h"
+
+namespace tq4::test {
+namespace {
+
+using sim::BlockType;
+using sim::Buffer;
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+constexpr std::size_t kRequestPayload = 22;
+constexpr std::size_t kAnswerPayload = 26;
+
+class Queries : public testing::Test, protected Connected {
+ protected:
+  Queries() : Connected{isoTransport()} { cpu.clearLog(); }
+
+  // What the requests since the last call asked for.
+  std::vector<std::string> asked() {
+    std::vector<std::string> payloads;
+    for (const Buffer& request : cpu.received()) {
+      payloads.push_back(toHex(sim::from(request, kRequestPayload)));
+    }
+    cpu.clearLog();
+    return payloads;
+  }
+
+  void putBlocks(std::initializer_list<sim::BlockId> blocks) {
+    for (const sim::BlockId block : blocks) {
+      cpu.putBlock(sim::makeBlock(block, {}));
+    }
+  }
+};
+
+TEST_F(Queries, AListEndsWithTheHostsRoomOrTheLastAnswerAllowed) {
+  constexpr unsigned short kUnset = 0xEEEE;
+  cpu.setSzl(0x0000, 0, sim::Szl{2, pattern(5000)});
+  cpu.setSzl(0x00B4, 0x1FFE, sim::Szl{2, pattern(5000)});
+  cpu.setSzl(0xC19E, 7, sim::Szl{2, pattern(10)});
+  const auto read = [&](short size, auto ask) {
+    Buffer list(size);
+    unsigned short length = kUnset;
+    const Outcome outcome = outcomeOf([&](short* error) { return ask(list.data(), size, &length, error); });
+    return std::tuple{outcome, length, asked().size()};
+  };
+  const auto ids = [&](auto... arguments) { return MPI_V2_MPI_GetMoeglicheSZLs(id, arguments...); };
+  const auto slave = [&](unsigned char* list, short size, unsigned short* length, short* error) {
+    return MPI_V2_MPI_GetSlaveDiagnosePuffer(id, list, length, size, 0x1FFE, error);
+  };
+  const auto slaveOnBus = [&](unsigned char* list, short size, unsigned short* length, short* error) {
+    return MPI_V2_MPI_GetSlaveDiagnosePuffer_UeberDPAdresse(id, list, length, size, 7, error);
+  };
+
+  // An answer is 240 bytes long and brings 214 of the list.
+  EXPECT_THAT(read(299, ids), FieldsAre(refusedWith(510), kUnset, 0));
+  EXPECT_THAT(read(240 + 217, ids), FieldsAre(refusedWith(510), kUnset, 1));
+  EXPECT_THAT(read(240 + 218, ids), FieldsAre(refusedWith(510), kUnset, 2));
+  EXPECT_THAT(read(2000, ids), FieldsAre(kDone, 4 * 214, 4));
+  EXPECT_THAT(read(1000, slave), FieldsAre(refusedWith(510), 0, 4));
+  EXPECT_THAT(read(6000, slave), FieldsAre(kDone, 19 * 214, 19));
+  EXPECT_THAT(read(300, slaveOnBus), FieldsAre(kDone, 18, 1));
+}
+
+TEST_F(Queries, BytesBehindAnAnswersDataStayOutOfTheList) {
+  cpu.setSzl(0x00B4, 1, sim::Szl{2, pattern(300)});
+  cpu.inject(sim::fault::lengthenBy(3));
+  Buffer list(1000);
+  unsigned short length = 0;
+  ASSERT_EQ(call(MPI_V2_MPI_GetSlaveDiagnosePuffer, list.data(), &length, short{1000}, std::uint16_t{1}), kDone);
+  EXPECT_EQ(sim::copyOf(sim::slice(list, 8, length - 8U)), pattern(300));
+}
+
+TEST_F(Queries, CapabilitiesComeFromTheListOfIds) {
+  EXPECT_EQ(MPI_V2_MPI_KannCPUIdentifikationsDatenLiefern(id), 1);
+  EXPECT_EQ(MPI_V2_MPI_KannCPU_SZL_ID_Liefern(id, 0x0424), 1);
+  EXPECT_EQ(MPI_V2_MPI_KannCPU_SZL_ID_Liefern(id, 0x0BAD), 0);
+  cpu.inject(sim::fault::refuse(0xD401));
+  EXPECT_EQ(MPI_V2_MPI_KannCPU_SZL_ID_Liefern(id, 0x0424), 0);
+}
+
+TEST_F(Queries, PasswordIsNeededByLevelAndAccess) {
+  const auto needs = [&](const char* levels) {
+    cpu.setSzl(0x0132, 4, sim::Szl{40, sim::Builder{}.append(hex(std::string{"0004 0001"} + levels)).padTo(40)});
+    std::string accesses;
+    for (const unsigned char access : hex("'RWw'")) {
+      int needed = 9;
+      EXPECT_EQ(call(MPI_V2_MPI_IstPasswortAbfrageNotwendig, &needed, access), kDone);
+      accesses.append(needed, static_cast<char>(access));
+    }
+    return accesses;
+  };
+  EXPECT_EQ(needs("0003 0003"), "RW");
+  EXPECT_EQ(needs("0001 0002"), "W");
+  EXPECT_EQ(needs("0003 0001"), "");
+  EXPECT_EQ(needs("0000 0003"), "");
+}
+
+TEST_F(Queries, ProcessModeReportsAnUnreadableAnswerAsItsResult) {
+  int configured = 0;
+  cpu.setSzl(0x0132, 2, sim::Szl{40, sim::Builder{}.append(hex("0002 0000 0001")).padTo(40)});
+  EXPECT_EQ(call(MPI_V2_MPI_IstProzessbetriebParametriert, &configured), kDone);
+  EXPECT_EQ(configured, 1);
+  cpu.setSzl(0x0132, 2, sim::Szl{6, hex("0002 0000 0001")});
+  EXPECT_EQ(call(MPI_V2_MPI_IstProzessbetriebParametriert, &configured), (Outcome{511, 0}));
+  EXPECT_EQ(configured, 0);
+}
+
+TEST_F(Queries, DiagnosticBufferIsLimitedOnlyInRun) {
+  cpu.with([](sim::State& state) { state.diagnosticBuffer.assign(150, 0x4302); });
+  Records entries{std::vector<DiagnosePufferStruct>(200)};
+  const auto read = [&](short size, int limit) {
+    Buffer room(size);
+    short stored = 0;
+    short count = 0;
+    int full = 0;
+    const Outcome outcome = call(MPI_V2_MPI_GetDiagnosePuffer, room.data(), size, entries.data(), limit, short{200},
+                                 &stored, &count, &full);
+    return std::tuple{outcome, stored};
+  };
+  EXPECT_THAT(read(217, 0), FieldsAre(refusedWith(510), 0));
+  EXPECT_THAT(asked(), ElementsAre());
+  EXPECT_THAT(read(2000, 0), FieldsAre(refusedWith(510), 0));
+  EXPECT_THAT(read(260 + 150 * 20, 0), FieldsAre(kDone, 150));
+  EXPECT_THAT(read(4000, 1), FieldsAre(kDone, 100));
+  cpu.with([](sim::State& state) { state.mode = sim::Mode::Stop; });
+  EXPECT_THAT(read(4000, 1), FieldsAre(kDone, 150));
+}
+
+TEST_F(Queries, CycleDataToleratesNoOtherRefusal) {
+  std::array<unsigned short, 4> words{};
+  std::array<unsigned short, 4> start{};
+  const auto read = [&] {
+    return call(MPI_V2_MPI_GetZyklusDaten, &words[0], &words[1], &words[2], &words[3], start.data());
+  };
+  cpu.inject(sim::fault::refuse(0xD401));
+  EXPECT_EQ(read(), (Outcome{-5, 0xD401}));
+  ASSERT_EQ(read(), kDone);
+  EXPECT_THAT(words, ElementsAre(150, 9, 2, 5));
+  EXPECT_THAT(std::span(reinterpret_cast<const std::uint8_t*>(start.data()), 8), IsHex("2402291337421235"));
+}
+
+TEST_F(Queries, DirectoryAsksOnlyForTypesThatExistAndRetriesOnce) {
+  putBlocks({{BlockType::FB, 3}, {BlockType::FC, 4}});
+  const auto directory = std::make_unique<BausteinverzeichnisStruct>();
+  const auto read = [&] {
+    directory->FB.count = directory->FC.count = directory->DB.count = 9;
+    const Outcome outcome = call(MPI_V2_MPI_GetBausteinverzeichnis_AG, directory.get());
+    return std::tuple{outcome, directory->FB.count, directory->FC.count, directory->DB.count};
+  };
+
+  cpu.inject(sim::fault::refuse(0x8404), 1);
+  EXPECT_THAT(read(), FieldsAre(kDone, 1, 1, 9));
+  EXPECT_THAT(asked(), ElementsAre("", "30 45", "", "30 45", "30 43"));
+
+  const auto isFbList = [](sim::View pdu) { return toHex(sim::from(pdu, kAnswerPayload)) == "00 03 22 01"; };
+  cpu.inject(sim::fault::refuse(0x8404), isFbList);
+  cpu.inject(sim::fault::refuse(0x8404), isFbList);
+  EXPECT_THAT(read(), FieldsAre(kDone, 0, 1, 9));
+
+  cpu.inject(sim::fault::refuse(0xD241), 1);
+  EXPECT_THAT(read(), FieldsAre(refusedWith(0xD241), 9, 9, 9));
+  cpu.inject(sim::fault::setByte(kAnswerPayload + 5, 'C'));
+  EXPECT_THAT(read(), FieldsAre(refusedWith(511), 9, 9, 9));
+  EXPECT_EQ(call(MPI_V2_MPI_GetBausteinverzeichnis_AG, nullptr), refusedWith(510));
+}
+
+TEST_F(Queries, ADirectoryOfOneTypeTouchesNoOtherList) {
+  putBlocks({{BlockType::OB, 1}, {BlockType::FB, 2}, {BlockType::FC, 3}, {BlockType::DB, 4}});
+  const auto firstNumbers = [&](auto read) {
+    const auto d = std::make_unique<BausteinverzeichnisStruct>();
+    EXPECT_EQ(call(read, d.get()), kDone);
+    return std::array{d->OB.numbers[0], d->FB.numbers[0], d->FC.numbers[0], d->DB.numbers[0]};
+  };
+  EXPECT_THAT(firstNumbers(MPI_V2_MPI_GetOBBausteinverzeichnis_AG), ElementsAre(1, 0, 0, 0));
+  EXPECT_THAT(firstNumbers(MPI_V2_MPI_GetFBBausteinverzeichnis_AG), ElementsAre(0, 2, 0, 0));
+  EXPECT_THAT(firstNumbers(MPI_V2_MPI_GetFCBausteinverzeichnis_AG), ElementsAre(0, 0, 3, 0));
+  EXPECT_THAT(firstNumbers(MPI_V2_MPI_GetDBBausteinverzeichnis_AG), ElementsAre(0, 0, 0, 4));
+}
+
+TEST_F(Queries, ABlockIsPresentOnlyWhenTheCpuSaysSo) {
+  putBlocks({{BlockType::FC, 7}});
+  TimeStampsStruct stamps{};
+  const auto present = [&](const char* name) {
+    return outcomeOf([&](short* error) { return MPI_V2_MPI_BausteinVorhanden(id, Name{name}, error, &stamps); });
+  };
+  EXPECT_EQ(present("FC8"), (Outcome{0, 0}));
+  EXPECT_EQ(present("XY7"), (Outcome{0, 510}));
+  EXPECT_EQ(present("FC7"), (Outcome{1, 0}));
+  EXPECT_THAT(stamps, FieldsAre(43'200'000, 11726 - 2192, 1000, 1));
+  cpu.inject(sim::fault::closeConnection());
+  EXPECT_EQ(present("FC7"), (Outcome{0, 509}));
+}
+
+TEST_F(Queries, DownloadsAnnounceTheLengthsOfTheImage) {
+  Buffer image = sim::makeBlock({BlockType::OB, 1}, pattern(56));
+  sim::setWord(image, 32, 26);  // local data, as in any real OB
+  for (const auto download : {MPI_V2_MPI_BausteinInAGUebertragen, MPI_V2_MPI_BausteinInAGUebertragen_Long}) {
+    cpu.clearLog();
+    ASSERT_EQ(call(download, image.data(), Name{"OB1"}), kDone);
+    EXPECT_THAT(sim::textAt(cpu.received().front(), 29, 13), "1000128000056");
+    EXPECT_EQ(call(download, image.data(), Name{"OB"}), (Outcome{-100, kUntouched}));
+  }
+
+  cpu.clearLog();
+  image = sim::makeBlock({BlockType::DB, 1}, Buffer(65536 - 72));
+  EXPECT_EQ(call(MPI_V2_MPI_BausteinInAGUebertragen, image.data(), Name{"DB1"}).result, -100);
+  image = sim::makeBlock({BlockType::DB, 1}, Buffer(1'000'000 - 72));
+  EXPECT_EQ(call(MPI_V2_MPI_BausteinInAGUebertragen_Long, image.data(), Name{"DB1"}).result, -100);
+  EXPECT_EQ(call(MPI_V2_MPI_BausteinLoeschen, Name{"DB"}), refusedWith(510));
+  EXPECT_THAT(asked(), ElementsAre());
+}
+
+TEST_F(Queries, StacksAreNotAskedForInRunAndMayBeEmpty) {
+  Records calls{std::vector<BStackDatenStruct>(61)};
+  short count = 9;
+  const auto read = [&] { return call(MPI_V2_MPI_GetBStackDatenVomAG, calls.data(), &count); };
+  EXPECT_EQ(read(), refusedWith(0xD081));
+  EXPECT_THAT(asked(), ElementsAre("04 24 00 00"));
+  cpu.setMode(sim::Mode::Stop);
+  EXPECT_EQ(read(), refusedWith(519));
+  cpu.with([](sim::State& state) { state.stack = {{.block = {BlockType{9}, 1}}}; });
+  EXPECT_EQ(read(), refusedWith(511));
+  EXPECT_EQ(count, 0);
+}
+
+}  // namespace
+}  // namespace tq4::test
