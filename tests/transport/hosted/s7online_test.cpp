@@ -118,6 +118,13 @@ TEST_F(S7Online, ABlockShorterThanItsHeaderHoldsNoPdu) {
   EXPECT_EQ(call(MPI_V2_MPI_AGKomprimieren), kDone);
 }
 
+TEST_F(S7Online, ALateConfirmationIsNeitherAnAnswerNorSentAgain) {
+  driver.calls().fail("SCP_receive");
+  EXPECT_EQ(call(MPI_V2_MPI_AGKomprimieren).result, -8);
+  EXPECT_EQ(call(MPI_V2_MPI_Stop), kDone);
+  EXPECT_EQ(cpu.received().size(), 2U);
+}
+
 TEST_F(S7Online, TheStationListTakesFourRequests) {
   Buffer list(512);
   driver.listError = 0x9003;

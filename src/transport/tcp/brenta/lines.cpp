@@ -25,7 +25,7 @@ constexpr int kNotNegotiated = 0x22A;
 constexpr int kSetupFailed = 0x22B;
 
 constexpr const char* kAdapterDescription = "leer";
-// The address of RFC 1006 adapters, unless the host has named the PC's network card.
+// What the server is told as the address of every RFC 1006 adapter.
 constexpr const char* BrentaRFC1006AdapterIP = "192.168.0.1";
 
 bool isSerial(const TMPI_V2Class& connection) { return connection.UebertragungsWeg == TQ4_BRENTA_SERIAL; }
@@ -80,9 +80,8 @@ Brenta::Handle createAdapter(const TMPI_V2Class& connection) {
                                     connection.EigeneStationsadresse, connection.HoechsteStationsadresse, &adapter);
     return created ? adapter : 0;
   }
-  const std::string& card = connection.IPAdresseNetzwerkkartePC;
   const bool created = callBrenta(&Brenta::BRNISOonTCPCreateAdapter, ("RFC1006-Netz-" + id).c_str(),
-                                  kAdapterDescription, card.empty() ? BrentaRFC1006AdapterIP : card.c_str(), &adapter);
+                                  kAdapterDescription, BrentaRFC1006AdapterIP, &adapter);
   return created ? adapter : 0;
 }
 

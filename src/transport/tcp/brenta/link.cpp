@@ -15,16 +15,15 @@ HostedLink::Fetched BrentaLink::fetch(dialog::Expect expect, std::chrono::millis
   const auto milliseconds = static_cast<std::uint32_t>((timeout.count() != 0 ? timeout : timeout_).count());
   const std::int32_t maximum = std::exchange(maximum_, kUsualMaximum);
   std::int32_t length = 0;
-  if (state_.BrentaLinienHandle == 0 ||
-      !callBrenta(&BrentaFunktionen::BRNReceive, state_.BrentaAdapterHandle, state_.BrentaLinienHandle, milliseconds,
-                  maximum, &length, buffer_.data()) ||
-      length < 0 || length > maximum) {
-    return {Outcome::of(false)};
+  const bool received = state_.BrentaLinienHandle != 0 &&
+                        callBrenta(&BrentaFunktionen::BRNReceive, state_.BrentaAdapterHandle, state_.BrentaLinienHandle,
+                                   milliseconds, maximum, &length, buffer_.data()) &&
+                        length >= 0 && length <= maximum;
+  if (expect == dialog::Expect::CyclicPush && (!received || length == 0)) {
+    // A failure ends the poll as a wrong push does, with its reference used up.
+    return {{received ? Outcome::Silent : Outcome::Done}};
   }
-  if (length == 0 && expect == dialog::Expect::CyclicPush) {
-    return {{Outcome::Silent}};
-  }
-  return {Outcome::of(true), MutableBytes{buffer_}.first(length)};
+  return {Outcome::of(received), MutableBytes{buffer_}.first(received ? length : 0)};
 }
 
 }  // namespace tq4

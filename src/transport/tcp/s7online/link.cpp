@@ -55,10 +55,7 @@ S7OnlineLink::Arrival S7OnlineLink::poll(Block& block, std::chrono::milliseconds
 
 S7OnlineLink::Arrival S7OnlineLink::awaitOwnBlock(Block& block) {
   const Arrival first = take(block, kWaitForBlock);
-  const bool holdsLatePdu = state_.receivePending && first.size >= Block::kHeaderSize &&
-                            block.get(Block::ServiceClass) == Block::kTransport &&
-                            block.get(Block::Operation) == Block::kReceiveData;
-  if (!holdsLatePdu) {
+  if (!state_.receivePending || first.size < Block::kHeaderSize || !block.asksForPdu()) {
     return first;
   }
   state_.receivePending = false;
@@ -104,6 +101,11 @@ HostedLink::Fetched S7OnlineLink::fetch(dialog::Expect /*expect*/, std::chrono::
     return {{Outcome::Silent}};
   }
   if (arrival.error != 0 || arrival.size < Block::kHeaderSize || arrival.size > kLongestBlockWithPdu) {
+    return {Outcome::of(false)};
+  }
+  // A confirmation that comes late holds our own request: it is no answer, and must not go out a second time.
+  if (!received_.asksForPdu()) {
+    state_.receivePending = true;
     return {Outcome::of(false)};
   }
   request = received_;

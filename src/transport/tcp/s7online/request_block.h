@@ -64,6 +64,8 @@ class S7OnlineAnforderungsblock {
     return set(DataLength, data.size()).set(DataAreaLength, data.size());
   }
 
+  [[nodiscard]] bool asksForPdu() const { return get(ServiceClass) == kTransport && get(Operation) == kReceiveData; }
+
   // Takes over what SIMATIC NET has noted for itself in its answer to an open request.
   void continueFrom(const S7OnlineAnforderungsblock& opened) {
     constexpr std::size_t kStart = 23;
