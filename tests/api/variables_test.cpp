@@ -83,6 +83,18 @@ TEST_P(Services, RejectedItemsAreReported) {
   EXPECT_THAT(list.found, testing::Each(0));
 }
 
+TEST_P(Services, SlowAnswersAreWaitedFor) {
+  SKIP_WITHOUT_VARIABLES();
+  cpu.write({Area::Flags, 0}, hex("01020304"));
+  OperandList list{{{TQ4_FLAGS, 0, 4, 0x01020304}}};
+  for (const sim::Fault& fault : {sim::fault::split(1), sim::fault::delay(std::chrono::milliseconds{50})}) {
+    cpu.inject(fault);
+    EXPECT_EQ(list.read(id), 0);
+    EXPECT_EQ(list.found, list.given);
+    EXPECT_EQ(cpu.armedFaults(), 0U);
+  }
+}
+
 TEST_P(Services, DamagedAnswersNeverPassAsValues) {
   SKIP_WITHOUT_VARIABLES();
   OperandList list{{{TQ4_FLAGS, 0, 4, 0x01020304}, {TQ4_OUTPUTS, 0, 2, 0x0506}}};
