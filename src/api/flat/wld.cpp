@@ -20,10 +20,14 @@ bool MPI6_ReadDBFromPlcAndWriteToWld(int32_t id, const char* fileName, uint16_t 
 
 bool MPI6_GetDBNrInWldFile(int32_t id, const char* fileName, uint16_t* numbers, uint16_t* count, uint16_t capacity,
                            uint16_t* error) {
-  if (count != nullptr) {
+  return flatResult(error, [&] {
+    if (count == nullptr) {
+      return errors::kBadArgument;
+    }
     *count = 0;
-  }
-  return flatCall(id, {fileName, numbers, count}, error, [&](TMPI_V2Class&) {
+    if (findInstance(id) == nullptr || anyNull(fileName, numbers)) {
+      return errors::kBadArgument;
+    }
     std::vector<std::uint16_t> found;
     const ErrorWord failure = wld::listDbs(fileName, capacity, found);
     if (failure == 0) {
