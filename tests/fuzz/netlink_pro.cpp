@@ -1,0 +1,9 @@
+#include "transport/gateway/netlink_pro.h"
+
+#include "fuzz/gateway.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static tq4::test::FuzzedGateway gateway{7777, tq4::netLinkProServices(), tq4::NetLinkPro_VerbindungAufbauen};
+  gateway.run({data, size});
+  return 0;
+}
