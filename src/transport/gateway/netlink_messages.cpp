@@ -107,7 +107,21 @@ Message await(TMPI_V2Class& connection, Kind awaited, const Deadline& deadline) 
   return {{Outcome::Silent}};
 }
 
-Message awaitReply(TMPI_V2Class& connection) { return await(connection, Kind::Other, readDeadline(connection)); }
+// Nothing tells an overdue reply from the next one, so what has come in the meantime is dropped.
+bool sendCommand(TMPI_V2Class& connection, Opcode opcode, Bytes payload) {
+  if (stateOf(connection).overdue) {
+    const Deadline giveUp = readDeadline(connection);
+    while (nextMessage(connection, Deadline{std::chrono::microseconds::zero()}).outcome.done() && !giveUp.expired()) {
+    }
+  }
+  return send(connection, opcode, payload);
+}
+
+Message awaitReply(TMPI_V2Class& connection) {
+  const Message reply = await(connection, Kind::Other, readDeadline(connection));
+  stateOf(connection).overdue = !reply.outcome.done();
+  return reply;
+}
 
 bool namesTheCpu(TMPI_V2Class& connection, Bytes payload, bool testRemoteSap) {
   return payload.size() >= kRequestHeadSize && payload[kLocalSap] == connection.NetLink_SSAP &&
@@ -182,7 +196,8 @@ bool NetLink_QuittungSendenUndZaehlen(TMPI_V2Class& connection) {
 }
 
 bool NetLink_VerbindungOeffnenSenden(TMPI_V2Class& connection) {
-  return send(connection, OpenSap, ByteBuffer<6>{}.u8(connection.NetLink_SSAP).bytes(hex("FF F0 F0 F0 F0")).written());
+  return sendCommand(connection, OpenSap,
+                     ByteBuffer<6>{}.u8(connection.NetLink_SSAP).bytes(hex("FF F0 F0 F0 F0")).written());
 }
 
 std::optional<bool> NetLink_VerbindungOeffnenAntwortEmpfangen(TMPI_V2Class& connection) {
@@ -191,7 +206,7 @@ std::optional<bool> NetLink_VerbindungOeffnenAntwortEmpfangen(TMPI_V2Class& conn
 }
 
 bool NetLink_VerbindungSchliessenSenden(TMPI_V2Class& connection) {
-  return send(connection, CloseSap, {&connection.NetLink_SSAP, 1});
+  return sendCommand(connection, CloseSap, {&connection.NetLink_SSAP, 1});
 }
 
 bool NetLink_VerbindungSchliessenAntwortEmpfangen(TMPI_V2Class& connection) {
@@ -203,7 +218,7 @@ bool NetLink_VerbindungSchliessenAntwortEmpfangen(TMPI_V2Class& connection) {
 }
 
 std::optional<Bytes> NetLink_TeilnehmerListeAbfragen(TMPI_V2Class& connection) {
-  if (!send(connection, StationList, hex("00 00 00 00 03 00 0A 01"))) {
+  if (!sendCommand(connection, StationList, hex("00 00 00 00 03 00 0A 01"))) {
     return std::nullopt;
   }
   const Bytes payload = awaitReply(connection).payload;

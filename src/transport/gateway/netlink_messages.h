@@ -57,6 +57,8 @@ struct NetLinkState {
   std::optional<std::uint8_t> skipped;
   // A dialogue has broken off, so the CPU's count of its telegrams may be ahead of ours.
   bool outOfStep = false;
+  // A reply of the gateway itself did not come in time.
+  bool overdue = false;
 
   void restartNumbering();
 };

@@ -68,10 +68,18 @@ ErrorWord verdictOnIntroduction(Bytes answer) {
 
 // 0 with the gateway's answer, kNotSent or kUnanswered.
 int ask(TMPI_V2Class& connection, Channel channel, Bytes request, Bytes& answer) {
+  NetLinkProState& state = connection.state<NetLinkProState>();
+  if (state.overdue) {
+    const platform::Deadline giveUp = netLinkProDeadline(connection);
+    while (NetLinkPro_TCPEmpfangen(connection, platform::Deadline{std::chrono::microseconds::zero()}).outcome.done() &&
+           !giveUp.expired()) {
+    }
+  }
   if (!NetLinkPro_TelegrammSenden(connection, channel, request)) {
     return kNotSent;
   }
   const Frame frame = NetLinkPro_TelegrammEmpfangen(connection, channel);
+  state.overdue = !frame.outcome.done();
   answer = frame.bytes;
   return frame.outcome.done() ? 0 : kUnanswered;
 }

@@ -35,6 +35,8 @@ struct NetLinkProState {
   dialog::TcpStream NetLinkProSocket;
   dialog::LateAnswers lateAnswers;
   bool NetLinkProVerbunden = false;
+  // The answer to a command did not come in time. It carries no number that would tell it from the next.
+  bool overdue = false;
 };
 
 // Channel::Gateway has no MPI header. A payload that is too long is not sent.

@@ -53,8 +53,8 @@ void Gateway::serve(TcpPeer& peer) {
 }
 
 void Gateway::rewriteMessage(std::size_t skip, Rewrite change) {
-  with([&](Setup& setup) {
-    setup.tamper = [skip, change, seen = std::size_t{0}](Buffer& message) mutable {
+  with([&](Knobs& knobs) {
+    knobs.tamper = [skip, change, seen = std::size_t{0}](Buffer& message) mutable {
       if (seen++ == skip) {
         change(message);
       }
@@ -71,17 +71,18 @@ std::vector<Buffer> Gateway::messages() {
 }
 
 void Client::poll() {
+  peer_.send(gateway_.with([](Gateway::Knobs& knobs) { return std::exchange(knobs.unasked, {}); }));
   if (session_) {
     forward(session_->poll());
   }
 }
 
 void Client::send(Buffer message, const Outgoing& faults) {
-  const bool split = gateway_.with([&](Gateway::Setup& setup) {
-    if (setup.tamper) {
-      setup.tamper(message);
+  const bool split = gateway_.with([&](Gateway::Knobs& knobs) {
+    if (knobs.tamper) {
+      knobs.tamper(message);
     }
-    return setup.split;
+    return knobs.split;
   });
   if (!split || message.size() < 2 || faults.rewriteFrame || faults.closeConnection) {
     peer_.deliver(std::move(message), faults);
@@ -94,12 +95,12 @@ void Client::send(Buffer message, const Outgoing& faults) {
 }
 
 Buffer Client::stationList() {
-  return gateway_.with([](Gateway::Setup& setup) {
+  return gateway_.with([](Gateway::Knobs& knobs) {
     Buffer list(127, 0x10);
-    if (setup.emptyLists > 0) {
-      --setup.emptyLists;
+    if (knobs.emptyLists > 0) {
+      --knobs.emptyLists;
     } else {
-      for (const std::uint8_t station : setup.stations) {
+      for (const std::uint8_t station : knobs.stations) {
         list.at(station) = '0';
       }
     }

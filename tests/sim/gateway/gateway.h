@@ -14,7 +14,7 @@ class Gateway {
  public:
   enum class Model { NetLink, NetLinkPro };
 
-  struct Setup {
+  struct Knobs {
     std::set<std::uint8_t> stations{2};
     // That many station lists show none of them.
     int emptyLists = 0;
@@ -22,6 +22,8 @@ class Gateway {
     bool split = false;
     // Sees every message on its way out, and may change it. An emptied one is not sent.
     Rewrite tamper;
+    // Goes out as soon as a connection is idle.
+    Buffer unasked;
 
     // NetLink: the SAPs that other PCs hold, and how many jobs are refused before they reach the CPU.
     std::set<std::uint8_t> busySaps;
@@ -33,11 +35,11 @@ class Gateway {
   [[nodiscard]] const std::string& address() const { return tcp_->address(); }
   TcpServer& tcp() { return *tcp_; }
 
-  // gateway.with([](Gateway::Setup& setup) { setup.split = true; });
+  // gateway.with([](Gateway::Knobs& knobs) { knobs.split = true; });
   template <typename Action>
   auto with(Action action) {
     const std::lock_guard lock{mutex_};
-    return action(setup_);
+    return action(knobs_);
   }
   // Changes the message that goes out after `skip` others.
   void rewriteMessage(std::size_t skip, Rewrite change);
@@ -52,7 +54,7 @@ class Gateway {
   Cpu& cpu_;
   Model model_;
   std::mutex mutex_;
-  Setup setup_;
+  Knobs knobs_;
   std::optional<TcpServer> tcp_;
 };
 

@@ -27,7 +27,7 @@ class NetLinkClient : public Client {
     switch (message[kOpcodeAt]) {
       case kOpenSap: {
         const std::uint8_t sap = byteAt(message, kPayloadAt);
-        const bool busy = gateway_.with([&](Gateway::Setup& setup) { return setup.busySaps.contains(sap); });
+        const bool busy = gateway_.with([&](Gateway::Knobs& knobs) { return knobs.busySaps.contains(sap); });
         reply(message, Builder{}.byte(sap).byte(busy ? 1 : 0));
         break;
       }
@@ -78,7 +78,7 @@ class NetLinkClient : public Client {
   }
 
   void takeJob(View telegram) {
-    const bool refused = gateway_.with([](Gateway::Setup& setup) { return setup.refusedJobs-- > 0; });
+    const bool refused = gateway_.with([](Gateway::Knobs& knobs) { return knobs.refusedJobs-- > 0; });
     if (refused || !session_ || addresses_[1] != kSapOfCpu) {
       indicate(Buffer{mpi::kDisconnect});
       return;

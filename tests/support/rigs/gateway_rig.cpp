@@ -12,7 +12,7 @@ TQ4_LONG microseconds(std::chrono::milliseconds time) { return static_cast<TQ4_L
 template <Model model, bool split>
 std::unique_ptr<Rig> start(sim::Cpu& cpu) {
   auto rig = std::make_unique<GatewayRig>(cpu, model);
-  rig->gateway.with([](sim::Gateway::Setup& setup) { setup.split = split; });
+  rig->gateway.with([](sim::Gateway::Knobs& knobs) { knobs.split = split; });
   return rig;
 }
 

@@ -9,7 +9,7 @@ namespace tq4::test {
 // A host connected through a gateway to a CPU whose first flags are 11 22 33 44.
 class BehindGateway : protected Connected {
  protected:
-  using Setup = sim::Gateway::Setup;
+  using Knobs = sim::Gateway::Knobs;
 
   explicit BehindGateway(const Transport& transport) : Connected{transport} {
     cpu.write({sim::Area::Flags, 0}, hex("11 22 33 44"));

@@ -39,7 +39,7 @@ class EitherGateway : public testing::TestWithParam<Transport>, protected Behind
 
   Outcome resetMemory(int emptyLists) {
     cpu.setMode(sim::Mode::Stop);
-    gateway.with([=](Setup& setup) { setup.emptyLists = emptyLists; });
+    gateway.with([=](Knobs& knobs) { knobs.emptyLists = emptyLists; });
     forget();
     station.clock.clearSleeps();
     return call(MPI_V2_MPI_AGUrloeschen);
@@ -91,7 +91,7 @@ TEST_P(EitherGateway, AMemoryResetWaitsForACpuThatHasNotLeftTheBusYet) {
   EXPECT_EQ(resetMemory(4), kDone);
   EXPECT_THAT(station.clock.sleeps(), IsEmpty());
   EXPECT_EQ(resetMemory(101), kDone);
-  EXPECT_EQ(gateway.with([](Setup& setup) { return setup.emptyLists; }), 1);
+  EXPECT_EQ(gateway.with([](Knobs& knobs) { return knobs.emptyLists; }), 1);
 }
 
 TEST_P(EitherGateway, AMemoryResetReportsAFailedReconnect) {
@@ -129,7 +129,7 @@ TEST_P(EitherGateway, ALateAnswerIsNoStationList) {
   station.setTimeout(kShortTimeout);
   expectUnanswered(flag(0));
   cpu.release();
-  gateway.with([](Setup& setup) { setup.stations = {0, 2, 126}; });
+  gateway.with([](Knobs& knobs) { knobs.stations = {0, 2, 126}; });
   forget();
 
   std::vector<std::int32_t> stations(255);
@@ -139,6 +139,23 @@ TEST_P(EitherGateway, ALateAnswerIsNoStationList) {
   stations.resize(static_cast<std::size_t>(count));
   EXPECT_THAT(stations, ElementsAre(0, 2, 126));
   EXPECT_EQ(flag(3), 0x44);
+}
+
+TEST_P(EitherGateway, ALateStationListIsNotTakenForTheNext) {
+  Buffer list(512);
+  Buffer late;
+  gateway.rewriteMessage(0, [&](Buffer& message) { late.swap(message); });
+  station.setTimeout(kShortTimeout);
+  EXPECT_EQ(MPI_V2_MPI_ErreichbareTeilnehmer(id, list.data(), nullptr), isPro() ? -5 : -2);
+  station.setTimeout(kPatientTimeout);
+  gateway.with([&](Knobs& knobs) {
+    knobs.unasked = late;
+    knobs.stations = {3};
+  });
+  forget();
+
+  EXPECT_EQ(MPI_V2_MPI_ErreichbareTeilnehmer(id, list.data(), nullptr), 0);
+  EXPECT_EQ(list[(isPro() ? 6 : 1) + 3], '0');
 }
 
 TEST_P(EitherGateway, ARequestThatDoesNotFitIsNotSent) {

@@ -15,8 +15,8 @@ class NetLinkPro : public testing::Test, protected BehindGateway {
   NetLinkPro() : BehindGateway{netLinkProTransport()} {}
 
   void complain(const std::string& number, int times) {
-    gateway.with([&](Setup& setup) {
-      setup.tamper = [number, times](Buffer& frame) mutable {
+    gateway.with([&](Knobs& knobs) {
+      knobs.tamper = [number, times](Buffer& frame) mutable {
         frame = times-- > 0 ? hex("0009 010340 'E=" + number + "'") : frame;
       };
     });

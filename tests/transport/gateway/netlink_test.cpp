@@ -141,7 +141,7 @@ TEST_F(NetLink, EveryCounterWraps) {
 }
 
 TEST_F(NetLink, WalksToAFreeSapAndKeepsIt) {
-  gateway.with([](Setup& setup) { setup.busySaps = {20, 21, 32, 33, 40}; });
+  gateway.with([](Knobs& knobs) { knobs.busySaps = {20, 21, 32, 33, 40}; });
   reopen();
   EXPECT_EQ(connect(), kDone);
   EXPECT_THAT(sent(), testing::StartsWith(".(.(.(.C."));
@@ -186,14 +186,14 @@ TEST_F(NetLink, AFailedJobNamesItsStepAndTheNextOneWorks) {
 
   gateway.rewriteMessage(2, setting(15, 0xF0));
   EXPECT_EQ(call(MPI_V2_MPI_UhrzeitAuslesen, Buffer(8).data()).result, -5);
-  gateway.with([](Setup& setup) { setup.refusedJobs = 1; });
+  gateway.with([](Knobs& knobs) { knobs.refusedJobs = 1; });
   EXPECT_EQ(flag(0), -503);
   EXPECT_EQ(flag(2), 0x33);
 }
 
 TEST_F(NetLink, AnAnswerThatTheCpuRepeatsIsNotTakenForTheNext) {
-  gateway.with([](Setup& setup) {
-    setup.tamper = [seen = 0, first = Buffer{}](Buffer& message) mutable {
+  gateway.with([](Knobs& knobs) {
+    knobs.tamper = [seen = 0, first = Buffer{}](Buffer& message) mutable {
       if (seen == 2) {
         first = message;
         message[16] = 0x77;
