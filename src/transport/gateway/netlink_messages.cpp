@@ -93,15 +93,17 @@ Kind kindOf(const TMPI_V2Class& connection, const Message& message) {
 }
 
 Message await(TMPI_V2Class& connection, Kind awaited, const Deadline& deadline) {
+  NetLinkState& state = stateOf(connection);
   do {
     const Message message = nextMessage(connection, deadline);
     const Kind kind = kindOf(connection, message);
     const bool tooLong = awaited == Kind::Confirmation && !message.telegram().empty();
-    if (!message.outcome.done() || kind == awaited || (kind == Kind::Other && !tooLong)) {
+    if (kind == Kind::Confirmation && state.unawaited > 0) {
+      --state.unawaited;
+    } else if (!message.outcome.done() || kind == awaited || (kind == Kind::Other && !tooLong)) {
       return message;
-    }
-    if (kind == Kind::Data) {
-      stateOf(connection).skipped = ByteReader{message.telegram()}.u8At(1);
+    } else if (kind == Kind::Data) {
+      state.skipped = ByteReader{message.telegram()}.u8At(1);
     }
   } while (!deadline.expired());
   return {{Outcome::Silent}};
@@ -154,6 +156,7 @@ void NetLinkState::restartNumbering() {
   NetLinkFolgenummer = 1;
   NetLinkQuittungszaehler = 0;
   NetLink_DSAP = 0;
+  unawaited = 0;
 }
 
 int NetLink_VerbindungAufbauen(TMPI_V2Class& connection, std::string_view ipText) {
@@ -231,7 +234,9 @@ bool NetLink_S7TelegrammSenden(TMPI_V2Class& connection, Bytes telegram, Request
 }
 
 bool postTelegram(TMPI_V2Class& connection, Bytes telegram) {
-  return counted(connection, NetLink_DatenAnforderungSenden(connection, telegram, Request::Data, {}));
+  const bool sent = NetLink_DatenAnforderungSenden(connection, telegram, Request::Data, {});
+  stateOf(connection).unawaited += sent ? 1 : 0;
+  return counted(connection, sent);
 }
 
 Message NetLink_DatenIndikationEmpfangenMitTimeOut(TMPI_V2Class& connection, Kind awaited, const Deadline& deadline,

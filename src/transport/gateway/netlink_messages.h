@@ -55,6 +55,8 @@ struct NetLinkState {
   dialog::LateAnswers lateAnswers;
   // The number of a data telegram that was skipped; the CPU still waits for its final acknowledge.
   std::optional<std::uint8_t> skipped;
+  // Confirmations that are still to come for postTelegram().
+  int unawaited = 0;
   // A dialogue has broken off, so the CPU's count of its telegrams may be ahead of ours.
   bool outOfStep = false;
   // A reply of the gateway itself did not come in time.

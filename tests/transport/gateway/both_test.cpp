@@ -181,16 +181,14 @@ TEST_P(EitherGateway, TheTraceHidesThePassword) {
   MPI_V2_TraceFileSchliessen(id);
 
   const std::string trace = folder.readText("TRACE_S7_" + std::to_string(id) + ".TXT");
-#ifndef _WIN32
   EXPECT_THAT(trace, testing::HasSubstr("  IP: " + gateway.address() + "  AG: 2"));
-  EXPECT_THAT(trace, testing::HasSubstr("08 **"));
+  EXPECT_THAT(trace, testing::HasSubstr("08  **"));
   EXPECT_EQ(std::count(trace.begin(), trace.end(), '*'), 16);
-#endif
   EXPECT_THAT(toHex(cpu.received().back()), testing::EndsWith(toHex(password)));
 }
 
-TEST_P(EitherGateway, OpeningFailsOnANetworkCardThatIsNone) {
-  MPI_V2_SetIPAdresseNetzwerkkartePC(id, Name{"255.255.255.255"});
+TEST_P(EitherGateway, OpeningFailsOnANetworkCardThatThePcDoesNotHave) {
+  MPI_V2_SetIPAdresseNetzwerkkartePC(id, Name{"192.0.2.1"});
   const auto open = isPro() ? MPI_V2_VerbindungZuNetLinkProAufbauen : MPI_V2_VerbindungZuNetLinkAufbauen;
   EXPECT_EQ(open(id, Name{gateway.address()}), isPro() ? 594 : 528);
   EXPECT_EQ(gateway.tcp().openConnections(), 0U);
