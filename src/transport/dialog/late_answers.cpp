@@ -22,6 +22,7 @@ bool LateAnswers::mark(MutableBytes job) {
 
 void LateAnswers::expect(Expect what) {
   expected_ = what;
+  pushDue_ = pushDue_ || what == Expect::CyclicPush;
   due_ = due_ || what == Expect::Push || what == Expect::PlcJob;
 }
 
@@ -38,7 +39,7 @@ bool LateAnswers::admit(MutableBytes pdu) {
   }
   // Pushes and jobs of the PLC carry no count, but they follow their answer: one that precedes it is an old one.
   const bool pushOrJob = pdu::typeOf(pdu) == pdu::Type::Userdata || pdu::typeOf(pdu) == pdu::Type::Job;
-  return abandoned_ == 0 || expected_ != Expect::Answer || !pushOrJob;
+  return (abandoned_ == 0 && !pushDue_) || expected_ != Expect::Answer || !pushOrJob;
 }
 
 }  // namespace tq4::dialog

@@ -20,7 +20,7 @@ class LateAnswers {
   // wiped from an admitted answer, so hosts never see it.
   bool admit(MutableBytes pdu);
   // The dialogue has accepted what came.
-  void settle() { due_ = false; }
+  void settle() { due_ = pushDue_ = false; }
   // What came may come again, because the other side has not learnt that it arrived.
   void unsettle() { due_ = true; }
   // Something may yet come for the last job, although it has had its answer.
@@ -28,7 +28,8 @@ class LateAnswers {
 
  private:
   std::uint8_t abandoned_ = 0;
-  bool due_ = false;  // the PLC still owes something for the last job
+  bool due_ = false;      // the PLC still owes something for the last job
+  bool pushDue_ = false;  // a continuous job may push at any time
   std::uint16_t reference_ = 0;
   Expect expected_ = Expect::Answer;
 };

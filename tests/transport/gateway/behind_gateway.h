@@ -55,6 +55,22 @@ class BehindGateway : protected Connected {
     return outcome;
   }
 
+  // A continuous job that writes MB 0.
+  unsigned short startControl() {
+    StrukturStatusSteuernVariable record{.code = 0x0101, .valueToWrite = 7, .inControl = 1, .inStatus = 1, .size = 1};
+    StrukturStatusSteuernVariable* list = &record;
+    unsigned short job = 0;
+    short error = 0;
+    EXPECT_EQ(MPI_V2_MPI_EinleitungSteuernVarKontinuierlich(id, &list, 2, 0, &job, &error, 1), 0);
+    return job;
+  }
+
+  Outcome pollControl(unsigned short job, bool discard) {
+    short length = 0;
+    int pending = 0;
+    return call(MPI_V2_MPI_SteuernVarKontinuierlichAufrufen, sim::Buffer(1000).data(), &length, job, &pending, discard);
+  }
+
   GatewayRig& rig = static_cast<GatewayRig&>(station.rig());
   sim::Gateway& gateway = rig.gateway;
 };

@@ -1,4 +1,5 @@
 // What the two gateways have in common.
+#include "platform/files.h"
 #include "support/temp_folder.h"
 #include "transport/gateway/behind_gateway.h"
 
@@ -180,7 +181,7 @@ TEST_P(EitherGateway, TheTraceHidesThePassword) {
   call(MPI_V2_MPI_PasswortUebergeben, password.data(), &accepted);
   MPI_V2_TraceFileSchliessen(id);
 
-  const std::string trace = folder.readText("TRACE_S7_" + std::to_string(id) + ".TXT");
+  const std::string trace = folder.readText(platform::hostPath("C:\\TRACE_S7_" + std::to_string(id) + ".TXT").string());
   EXPECT_THAT(trace, testing::HasSubstr("  IP: " + gateway.address() + "  AG: 2"));
   EXPECT_THAT(trace, testing::HasSubstr("08  **"));
   EXPECT_EQ(std::count(trace.begin(), trace.end(), '*'), 16);

@@ -151,6 +151,17 @@ TEST_F(NetLinkPro, OnlyAckDataMustNameTheConnection) {
   EXPECT_EQ(call(MPI_V2_MPI_UhrzeitAuslesen, Buffer(8).data()), kDone);
 }
 
+TEST_F(NetLinkPro, AControlPushThatComesLateFailsOnlyItsOwnPoll) {
+  const unsigned short job = startControl();
+  cpu.holdPushes(true);
+  station.setTimeout(kShortTimeout);
+  EXPECT_EQ(pollControl(job, false).result, -14);
+  cpu.holdPushes(false);
+  station.setTimeout(kPatientTimeout);
+  forget();
+  EXPECT_EQ(flag(1), 0x22);
+}
+
 TEST_F(NetLinkPro, TakesRequestsInItsOwnLayoutToo) {
   Buffer answer;
   EXPECT_EQ(statusOfFlag(answer, "0C FFFF", 3), kDone);

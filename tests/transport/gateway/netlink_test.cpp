@@ -80,27 +80,18 @@ TEST_F(NetLink, AcknowledgesStandWhereTheGatewayExpectsThem) {
 }
 
 TEST_F(NetLink, APollAcknowledgesOnlyWhatHasCome) {
-  StrukturStatusSteuernVariable record{.code = 0x0101, .valueToWrite = 7, .inControl = 1, .inStatus = 1, .size = 1};
-  StrukturStatusSteuernVariable* list = &record;
-  unsigned short job = 0;
-  short length = 0;
-  int pending = 0;
-  ASSERT_EQ(outcomeOf([&](short* error) {
-              return MPI_V2_MPI_EinleitungSteuernVarKontinuierlich(id, &list, 2, 0, &job, error, 1);
-            }),
-            kDone);
-  const auto poll = [&](bool held, int discard) {
+  const unsigned short job = startControl();
+  const auto poll = [&](bool held, bool discard) {
     forget();
     cpu.holdPushes(held);
     station.setTimeout(held ? kShortTimeout : kPatientTimeout);
-    EXPECT_EQ(call(MPI_V2_MPI_SteuernVarKontinuierlichAufrufen, Buffer(1000).data(), &length, job, &pending, discard),
-              kDone);
+    EXPECT_EQ(pollControl(job, discard), kDone);
     return sent();
   };
-  EXPECT_EQ(poll(true, 0), ".J...F.");
-  EXPECT_EQ(poll(false, 0), ".F");
-  EXPECT_EQ(poll(false, 0), ".J...F..F");
-  EXPECT_EQ(poll(true, 1), ".J...F.");
+  EXPECT_EQ(poll(true, false), ".J...F.");
+  EXPECT_EQ(poll(false, false), ".F");
+  EXPECT_EQ(poll(false, false), ".J...F..F");
+  EXPECT_EQ(poll(true, true), ".J...F.");
 
   // The push that nobody wanted comes late, and the CPU waits for its acknowledge.
   cpu.holdPushes(false);
