@@ -25,6 +25,8 @@
 #include "tq4/mpi_v2/gateways.h"
 #include "tq4/mpi_v2/hosted.h"
 #include "tq4/mpi_v2/jobs.h"
+#include "tq4/mpi_v2/netlink_management.h"
+#include "tq4/mpi_v2/netlink_pro_management.h"
 #include "tq4/mpi_v2/network.h"
 #include "tq4/mpi_v2/operands.h"
 #include "tq4/mpi_v2/routing.h"

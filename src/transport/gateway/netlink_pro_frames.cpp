@@ -70,6 +70,11 @@ int NetLinkPro_VerbindungAbbauen(TMPI_V2Class& connection) {
   return 0;
 }
 
+bool NetLinkPro_TCPSenden(TMPI_V2Class& connection, Bytes frame, Secret secret) {
+  const std::chrono::microseconds timeout{connection.NetLinkProTimeOutSchreiben};
+  return socketOf(connection).send(connection, frame, timeout, secret);
+}
+
 bool NetLinkPro_TelegrammSenden(TMPI_V2Class& connection, Channel channel, Bytes payload, Secret secret) {
   constexpr std::uint8_t kAddressFlag = 0x80;
 
@@ -81,8 +86,7 @@ bool NetLinkPro_TelegrammSenden(TMPI_V2Class& connection, Channel channel, Bytes
   secret = secret.behind(frame.size());
   frame.bytes(payload);
   frame.u16At(0, frame.size() - kLengthSize);
-  const std::chrono::microseconds timeout{connection.NetLinkProTimeOutSchreiben};
-  return frame.ok() && socketOf(connection).send(connection, frame.written(), timeout, secret);
+  return frame.ok() && NetLinkPro_TCPSenden(connection, frame.written(), secret);
 }
 
 Deadline netLinkProDeadline(const TMPI_V2Class& connection, std::chrono::microseconds timeout) {

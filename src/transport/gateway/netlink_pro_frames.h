@@ -39,6 +39,9 @@ struct NetLinkProState {
   bool overdue = false;
 };
 
+// A whole frame, with its length word.
+bool NetLinkPro_TCPSenden(TMPI_V2Class& connection, Bytes frame, Secret secret);
+
 // Channel::Gateway has no MPI header. A payload that is too long is not sent.
 bool NetLinkPro_TelegrammSenden(TMPI_V2Class& connection, netlink_pro::Channel channel, Bytes payload,
                                 Secret secret = {});

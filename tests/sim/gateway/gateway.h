@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "sim/gateway/management.h"
 #include "sim/net/tcp_server.h"
 
 namespace tq4::sim {
@@ -28,6 +29,10 @@ class Gateway {
     // NetLink: the SAPs that other PCs hold, and how many jobs are refused before they reach the CPU.
     std::set<std::uint8_t> busySaps;
     int refusedJobs = 0;
+
+    // What the management messages of each model read and change.
+    NetLinkSettings netLink;
+    NetLinkProSettings netLinkPro;
   };
 
   Gateway(Cpu& cpu, Model model);

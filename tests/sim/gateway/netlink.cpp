@@ -10,6 +10,8 @@ constexpr std::size_t kOpcodeAt = 6;
 constexpr std::size_t kPayloadAt = 8;
 constexpr std::size_t kTelegramAt = 13;
 
+// That of the acknowledge message.
+constexpr std::uint8_t kNoOpcode = 0;
 constexpr std::uint8_t kDataRequest = 0x82;
 constexpr std::uint8_t kStationList = 0x96;
 constexpr std::uint8_t kOpenSap = 0x97;
@@ -38,7 +40,8 @@ class NetLinkClient : public Client {
         reply(message, slice(message, kPayloadAt, kTelegramAt - kPayloadAt));
         take(from(message, kTelegramAt));
         break;
-      default: break;
+      case kNoOpcode: break;
+      default: send(gateway_.with([&](Gateway::Knobs& knobs) { return knobs.netLink.answer(message); }));
     }
   }
 

@@ -4,6 +4,7 @@
 namespace tq4::sim {
 namespace {
 
+constexpr std::uint8_t kManagement = 0x13;
 constexpr std::uint8_t kCommand = 0x01;
 constexpr std::uint8_t kIntroduce = 0x03;
 constexpr std::uint8_t kLeaveBus = 0x04;
@@ -22,6 +23,8 @@ class NetLinkProClient : public Client {
   void handle(View frame) override {
     if (byteAt(frame, 2) == kCommand) {
       obey(byteAt(frame, 3));
+    } else if (byteAt(frame, 2) == kManagement) {
+      send(gateway_.with([&](Gateway::Knobs& knobs) { return knobs.netLinkPro.answer(frame); }));
     } else if (onBus_) {
       station_ = byteAt(frame, 3);
       take(byteAt(frame, 2), slice(frame, kTelegramAt, 3), from(frame, kTelegramAt + 3));
