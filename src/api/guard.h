@@ -1,6 +1,7 @@
 // What every export does around its work: find the connection, check the host's pointers, let no exception out.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -15,6 +16,10 @@ constexpr short kUnknownId = -32768;
 template <class... Pointers>
 constexpr bool anyNull(Pointers... pointers) {
   return ((pointers == nullptr) || ...);
+}
+
+inline bool allGiven(std::initializer_list<const void*> pointers) {
+  return std::find(pointers.begin(), pointers.end(), nullptr) == pointers.end();
 }
 
 // The result of `work`, converted to the type of `failure`; `failure` when it throws.
@@ -38,12 +43,7 @@ Result withConnection(int id, Result unknown, Work&& work) noexcept {
 template <class Work>
 short service(int id, std::initializer_list<const void*> required, Work&& work) noexcept {
   return withConnection(id, kUnknownId, [&](TMPI_V2Class& connection) -> int {
-    for (const void* pointer : required) {
-      if (pointer == nullptr) {
-        return errors::kBadArgument;
-      }
-    }
-    return work(connection);
+    return allGiven(required) ? work(connection) : errors::kBadArgument;
   });
 }
 

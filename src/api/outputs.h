@@ -41,7 +41,7 @@ void spreadPresent(const Values& values, std::initializer_list<Target*> targets)
 // The export of an evaluator: 1 or 0 as `work` says, and 0 when one of the `outputs` is null.
 template <class Work>
 int evaluator(std::initializer_list<const void*> outputs, Work&& work) noexcept {
-  return std::find(outputs.begin(), outputs.end(), nullptr) == outputs.end() && guarded(false, work) ? 1 : 0;
+  return allGiven(outputs) && guarded(false, work) ? 1 : 0;
 }
 
 }  // namespace tq4::api

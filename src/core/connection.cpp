@@ -51,7 +51,7 @@ int TMPI_V2Class::KommunikationZumAGAufbauen(std::uint8_t plcAddress, CpuLocatio
   return call(services_.KommunikationZumAGAufbauen, location, error);
 }
 
-// A host may run the steps of the connect one by one, and then names the CPU here.
+// Where a host can run the steps of the connect one by one (Unbekannt1 is the second), it names the CPU here.
 int TMPI_V2Class::AktionszaehlerRuecksetzen(CpuLocation location, ErrorWord& error) {
   if (services_.AktionszaehlerRuecksetzen != nullptr && services_.Unbekannt1 != nullptr) {
     remember(location);

@@ -97,6 +97,7 @@ class ByteWriter {
     size_ = 0;
     ok_ = true;
   }
+  constexpr void shortenTo(std::size_t size) { size_ = std::min(size_, size); }
 
   constexpr ByteWriter& bytes(Bytes source) {
     const std::size_t offset = size_;

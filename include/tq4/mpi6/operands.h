@@ -40,6 +40,10 @@ TQ4_API bool MPI6_WriteCounter(int32_t id, uint16_t first, const uint16_t* value
 TQ4_API bool MPI6_WriteBit_2(int32_t id, char area, uint16_t address, uint8_t bit, uint8_t value, uint16_t db,
                              uint16_t* error);
 
+/* MPI_A_WriteBitOperand of tq4/mpi_a/operands.h, which goes through variable control. */
+TQ4_API bool MPI6_WriteBit(int32_t id, uint16_t address, uint16_t bit, uint16_t db, char area, const uint16_t* value,
+                           uint16_t* error);
+
 /* A list of at least one operand; tq4/operand.h gives its limits. After error 708 `Wert` holds what was read, and 0
  * for what was refused. */
 TQ4_API bool MPI6_MixRead(int32_t id, struct OperandenEintrag* operands, uint16_t count, uint16_t* error);

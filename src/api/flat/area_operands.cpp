@@ -10,10 +10,11 @@ namespace {
 // Timers and counters have functions of their own.
 std::optional<OperandAddress> addressOf(char area, uint16_t start, uint16_t db) {
   const uint16_t code = Operanden_KennungAusBuchstabe_MPI6(area).value_or(0);
-  if (code == 0 || code == TQ4_TIMERS || code == TQ4_COUNTERS || (code == TQ4_DATA_BLOCK && db == 0)) {
+  const OperandAddress address{code, start, db};
+  if (code == 0 || code == TQ4_TIMERS || code == TQ4_COUNTERS || address.lacksDb()) {
     return std::nullopt;
   }
-  return OperandAddress{code, start, db};
+  return address;
 }
 
 template <class Value>

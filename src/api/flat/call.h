@@ -30,8 +30,7 @@ bool flatCall(std::int32_t id, std::initializer_list<const void*> required, std:
               Work&& work) noexcept {
   return flatResult(error, [&]() -> int {
     TMPI_V2Class* connection = findInstance(id);
-    const bool complete = std::find(required.begin(), required.end(), nullptr) == required.end();
-    return connection != nullptr && complete ? work(*connection) : errors::kBadArgument;
+    return connection != nullptr && allGiven(required) ? work(*connection) : errors::kBadArgument;
   });
 }
 

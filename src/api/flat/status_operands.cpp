@@ -141,3 +141,8 @@ bool MPI_A_WriteBitOperand(int32_t id, uint16_t address, uint16_t bit, uint16_t 
     return valid ? MPIA_BitSchreiben(connection, {code, address, db}, bit, *value) : errors::kBadArgument;
   });
 }
+
+bool MPI6_WriteBit(int32_t id, uint16_t address, uint16_t bit, uint16_t db, char area, const uint16_t* value,
+                   uint16_t* error) {
+  return MPI_A_WriteBitOperand(id, address, bit, db, area, value, error);
+}

@@ -1,16 +1,10 @@
 #include "tq4/mpi_v2/routing.h"
 
-#include "api/guard.h"
+#include "api/outputs.h"
 #include "core/routing.h"
 
 using namespace tq4;
 using namespace tq4::api;
-
-namespace {
-
-std::string_view sectionName(const char* section) { return section != nullptr ? section : ""; }
-
-}  // namespace
 
 bool MPI_V2_MPIRoutingStructUebernehmen(int id, MPI_DLL_ROUTING_STRUCT* source) {
   return withConnection(id, false, [&](TMPI_V2Class& connection) {
@@ -36,13 +30,12 @@ bool MPI_V2_MPI_ResetMPIRoutingStruct(MPI_DLL_ROUTING_STRUCT* record) {
 
 bool MPI_V2_MPIRoutingStructInDateiSchreiben(MPI_DLL_ROUTING_STRUCT* record, unsigned char useRouting, char* file,
                                              char* section) {
-  return !anyNull(record, file) && guarded(false, [&] {
-    return Routing_StructInDateiSchreiben(*record, useRouting, file, sectionName(section));
-  });
+  return !anyNull(record, file) &&
+         guarded(false, [&] { return Routing_StructInDateiSchreiben(*record, useRouting, file, hostText(section)); });
 }
 
 bool MPI_V2_MPIRoutingStructAusDateiLesen(MPI_DLL_ROUTING_STRUCT* record, unsigned char* useRouting, char* file,
                                           char* section) {
   return !anyNull(record, useRouting, file) &&
-         guarded(false, [&] { return Routing_StructAusDateiLesen(*record, *useRouting, file, sectionName(section)); });
+         guarded(false, [&] { return Routing_StructAusDateiLesen(*record, *useRouting, file, hostText(section)); });
 }

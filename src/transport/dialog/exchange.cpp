@@ -24,16 +24,12 @@ bool Exchange::sendUnnumbered(Bytes job, const StepCode& code, Secret secret) {
     return fail(code.of(link_.unsendable()));
   }
   reference_ = pdu::referenceOf(job);
-  const Outcome outcome = link_.sendJob(job, secret);
-  if (outcome.kind == Outcome::Refused) {
-    error_ = errors::kJobRefused;
-    return false;
-  }
-  return outcome.done() || fail(code.of(outcome));
+  return sent(link_.sendJob(job, secret), code);
 }
 
-bool Exchange::reply(Bytes pdu, const StepCode& code) {
-  const Outcome outcome = link_.sendReply(pdu);
+bool Exchange::reply(Bytes pdu, const StepCode& code) { return sent(link_.sendReply(pdu), code); }
+
+bool Exchange::sent(Outcome outcome, const StepCode& code) {
   if (outcome.kind == Outcome::Refused) {
     error_ = errors::kJobRefused;
     return false;

@@ -109,6 +109,8 @@ class Exchange {
   int finish(const StepCode& confirmCode);
 
  private:
+  bool sent(Outcome outcome, const StepCode& code);
+
   Link& link_;
   TMPI_V2Class& connection_;
   ErrorWord& error_;

@@ -14,6 +14,8 @@ ErrorWord errorOfMissingItem(Bytes answer) {
   return ByteReader{answer}.u8At(pdu::kReturnCode) == pdu::kItemMissing ? pdu::userdataError(answer) : 0;
 }
 
+ErrorWord errorOfAnswerWithoutData(Bytes answer) { return hasData(answer) ? 0 : pdu::userdataError(answer); }
+
 // None when the answer holds less than it announces.
 std::optional<Bytes> payloadOf(Bytes answer) {
   ByteReader in{answer};
@@ -22,7 +24,14 @@ std::optional<Bytes> payloadOf(Bytes answer) {
 }
 
 // Whether the answer is a refusal, or else holds all the data that it announces.
-bool isWhole(Bytes answer) { return (!hasData(answer) && pdu::userdataError(answer) != 0) || payloadOf(answer); }
+bool isWhole(Bytes answer) { return errorOfAnswerWithoutData(answer) != 0 || payloadOf(answer); }
+
+// Further parts are joined to the data that the first answer announces, not to whatever trails them.
+void dropTrailingBytes(const Exchange& exchange, ByteWriter& answer) {
+  if (const std::optional<Bytes> payload = payloadOf(exchange.pdu())) {
+    answer.shortenTo(exchange.headSize() + pdu::kPayload + payload->size());
+  }
+}
 
 bool askForList(Exchange& exchange, Bytes request, const Steps& steps) {
   return exchange.askForResponse(request, steps) && (isWhole(exchange.pdu()) || exchange.fail(steps.header));
@@ -33,7 +42,7 @@ bool askForStack(Exchange& exchange, Bytes request, const Steps& steps, ByteWrit
   if (!askForList(exchange, request, steps)) {
     return false;
   }
-  error = hasData(exchange.pdu()) ? 0 : pdu::userdataError(exchange.pdu());
+  error = errorOfAnswerWithoutData(exchange.pdu());
   exchange.deliver(answer);
   return true;
 }
@@ -92,23 +101,21 @@ int listBlocks(Link& link, std::uint16_t blockType, const Steps& steps, ByteWrit
   if (!askForList(exchange, pdu::BausteineEinesTypsImAGAbfragen(blockType), steps)) {
     return exchange.result();
   }
-  error = errorOfMissingItem(exchange.pdu());
+  error = errorOfAnswerWithoutData(exchange.pdu());
   exchange.deliver(answer);
+  dropTrailingBytes(exchange, answer);
 
   const auto followUp = pdu::BausteinlisteFortsetzen(ByteReader{exchange.pdu()}.u16At(pdu::kSubfunction));
   const Steps further{
       .send = steps.header, .receive = steps.header, .header = steps.header, .reference = Reference::Waived};
-  bool more = moreFollows(exchange.pdu());
+  bool more = moreFollows(exchange.pdu()) && hasData(exchange.pdu());
   while (more && error == 0) {
     if (exchange.finish(steps.header) != 0 || !askForList(exchange, followUp, further)) {
       return exchange.result();
     }
-    const Bytes entries = ByteReader{exchange.pdu()}.from(pdu::kPayload);
-    error = errorOfMissingItem(exchange.pdu());
-    if (error == 0 && !answer.bytes(entries).ok()) {
-      error = errors::kBufferTooSmall;
-    }
-    more = moreFollows(exchange.pdu()) && hasData(exchange.pdu()) && !entries.empty();
+    const Bytes entries = hasData(exchange.pdu()) ? *payloadOf(exchange.pdu()) : Bytes{};
+    error = answer.bytes(entries).ok() ? errorOfAnswerWithoutData(exchange.pdu()) : errors::kBufferTooSmall;
+    more = moreFollows(exchange.pdu()) && !entries.empty();
   }
   return exchange.finish(steps.confirm);
 }
@@ -142,6 +149,7 @@ int readBStack(Link& link, const Steps& steps, const PushSteps& pushSteps, ByteW
     return exchange.result();
   }
 
+  dropTrailingBytes(exchange, answer);
   const std::size_t lengthField = exchange.headSize() + pdu::kPayloadLength;
   const std::size_t dataStart = exchange.headSize() + pdu::kPayload;
   // After an error the pushes are still taken, or the next service would meet them.
@@ -154,8 +162,8 @@ int readBStack(Link& link, const Steps& steps, const PushSteps& pushSteps, ByteW
     if (!exchange.isPush(pdu::functionOf(request)) || !data || pushes == kMaxStackPushes) {
       return pushSteps.header;
     }
-    if (error == 0 && !hasData(exchange.pdu())) {
-      error = pdu::userdataError(exchange.pdu());
+    if (error == 0) {
+      error = errorOfAnswerWithoutData(exchange.pdu());
     }
     if (error == 0) {
       answer.bytes(*data);
