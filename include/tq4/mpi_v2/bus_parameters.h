@@ -41,7 +41,7 @@ TQ4_API bool MPI_V2_NetLinkPro_BusParamStructInDateiSchreiben(NETLINKPRO_BUS_PAR
                                                               char* section);
 
 /* Gives the connection its parameters for the next introduction, which uses more than the profile only when automatic
- * detection is off. False for a null pointer; true for an unknown id. */
+ * detection is off. False for a null pointer or an unknown id. */
 TQ4_API bool MPI_V2_NetLinkPro_BusParamStructBeschreiben(int id, NETLINKPRO_BUS_PARAM_STRUCT* parameters);
 
 #endif

@@ -40,7 +40,7 @@ struct NETLINKPRO_FIRMWARE_PARAMETER_STRUCT {
   char lastText[9];
 };
 
-/* False for a null pointer; true, without copying, for an unknown id. */
+/* False for a null pointer or an unknown id. */
 TQ4_API bool MPI_V2_NetLinkPro_NetLinkProTCPParamStructKopieren(int id, NETLINKPRO_TCP_PARAMETER_STRUCT* destination,
                                                                 NETLINKPRO_TCP_PARAMETER_STRUCT* source);
 

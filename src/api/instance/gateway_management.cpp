@@ -164,7 +164,7 @@ bool MPI_V2_NetLinkParamStructAusDateiLesen(char* file, NETLINK_ALLE_PARAMETER_S
 
 bool MPI_V2_NetLinkPro_NetLinkProTCPParamStructKopieren(int id, NETLINKPRO_TCP_PARAMETER_STRUCT* destination,
                                                         NETLINKPRO_TCP_PARAMETER_STRUCT* source) {
-  return withConnection(id, true, [&](const TMPI_V2Class& /*connection*/) {
+  return withConnection(id, false, [&](const TMPI_V2Class& /*connection*/) {
     if (anyNull(destination, source)) {
       return false;
     }

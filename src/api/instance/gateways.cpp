@@ -69,7 +69,7 @@ bool MPI_V2_NetLinkPro_BusParamStructInDateiSchreiben(NETLINKPRO_BUS_PARAM_STRUC
 }
 
 bool MPI_V2_NetLinkPro_BusParamStructBeschreiben(int id, NETLINKPRO_BUS_PARAM_STRUCT* parameters) {
-  return withConnection(id, true, [&](TMPI_V2Class& connection) {
+  return withConnection(id, false, [&](TMPI_V2Class& connection) {
     return MPI_V2_NetLinkPro_BusParamStructKopieren(&connection.NetLinkProBusParameter, parameters);
   });
 }

@@ -74,6 +74,7 @@ TEST_F(NetLinkProTcp, ParametersAreReadChangedAndWrittenBack) {
   EXPECT_THAT(gateway.messages(), ElementsAre(IsHex("00 03 13 41 02"), IsHex("00 52 13 42 02" + toHex(expected))));
 
   NETLINKPRO_TCP_PARAMETER_STRUCT copy{};
+  EXPECT_FALSE(MPI_V2_NetLinkPro_NetLinkProTCPParamStructKopieren(-1, &copy, &record));
   EXPECT_TRUE(MPI_V2_NetLinkPro_NetLinkProTCPParamStructKopieren(id, &copy, &record));
   EXPECT_EQ(copy.text3, std::string(19, 'x'));
   EXPECT_EQ(copy.word2, 0x0506);
