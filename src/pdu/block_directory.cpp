@@ -1,7 +1,6 @@
 #include "pdu/block_directory.h"
 
 #include "pdu/data_part.h"
-#include "tq4/mpi_v2/blocks.h"
 
 namespace tq4::pdu {
 namespace {
@@ -36,7 +35,7 @@ std::optional<std::vector<std::uint16_t>> Auswerten_BausteineEinesTypsImAG(Bytes
   }
   std::vector<std::uint16_t> numbers;
   ByteReader in{data->rest};
-  while (in.remaining() >= kEntrySize && numbers.size() < TQ4_MAX_BLOCKS_OF_A_TYPE) {
+  while (in.remaining() >= kEntrySize) {
     const std::uint16_t number = in.u16();
     if (in.u16() != kUnlistedFlagsAndLanguage) {
       numbers.push_back(number);

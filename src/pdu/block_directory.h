@@ -19,7 +19,7 @@ struct BlockCount {
 using BlockCounts = std::array<BlockCount, 7>;
 std::optional<BlockCounts> Auswerten_AnzahlBausteineImAG(Bytes answer);
 
-// The numbers in the CPU's order; no more than a list of the directory holds.
+// The numbers in the CPU's order.
 std::optional<std::vector<std::uint16_t>> Auswerten_BausteineEinesTypsImAG(Bytes answer);
 
 }  // namespace tq4::pdu

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pdu/szl_state.h"
 #include "platform/clock.h"
 #include "s7/variable_status.h"
 
@@ -69,10 +70,9 @@ int S7_BausteinstatusKontinuierlichAbfragen(TMPI_V2Class& connection, const pdu:
 
 std::optional<std::uint32_t> S7_GetBausteinStatusTimeout(TMPI_V2Class& connection) {
   using std::chrono::milliseconds;
-  constexpr std::uint16_t kOperatingMode = 0x0424;
   constexpr milliseconds kShortest{500};
 
-  SzlQuery query{.id = kOperatingMode};
+  SzlQuery query{pdu::kSzlMode.id, pdu::kSzlMode.index};
   ByteBuffer<kLongestAnswer> answer;
   ErrorWord error = 0;
   const auto start = platform::clock().now();

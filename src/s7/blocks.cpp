@@ -1,5 +1,8 @@
 #include "s7/blocks.h"
 
+#include <tuple>
+#include <utility>
+
 #include "pdu/block_directory.h"
 #include "pdu/date_time.h"
 
@@ -28,27 +31,34 @@ BausteinlisteStruct& listOf(BausteinverzeichnisStruct& directory, BlockType type
   return directory.SFC;
 }
 
-bool evaluateInto(BausteinlisteStruct& list, Bytes answer) {
+ErrorWord evaluateInto(BausteinlisteStruct& list, Bytes answer) {
   const auto numbers = pdu::Auswerten_BausteineEinesTypsImAG(answer);
-  if (numbers) {
-    std::copy(numbers->begin(), numbers->end(), list.numbers);
-    list.count = static_cast<unsigned short>(numbers->size());
+  if (!numbers) {
+    return errors::kEvaluation;
   }
-  return numbers.has_value();
+  list.count = static_cast<unsigned short>(std::min(numbers->size(), std::size(list.numbers)));
+  std::copy_n(numbers->begin(), list.count, list.numbers);
+  return list.count == numbers->size() ? 0 : errors::kBufferTooSmall;
+}
+
+bool isListed(int result, ErrorWord error) { return result == 0 && (error == 0 || error == kNoFurtherBlock); }
+
+int readList(TMPI_V2Class& connection, BlockType type, BausteinlisteStruct& list, ByteWriter& answer,
+             ErrorWord& error) {
+  const int result = connection.BausteineEinesTypsImAGAbfragen(pdu::agCodeOf(type), answer, error);
+  if (isListed(result, error)) {
+    const ErrorWord failure = evaluateInto(list, answer.written());
+    error = failure != 0 ? failure : error;
+  }
+  return result;
 }
 
 // A CPU that has lost the thread wants to be asked for the counts again first.
 int askAgain(TMPI_V2Class& connection, BlockType type, BausteinlisteStruct& list, ByteWriter& answer,
              ErrorWord& error) {
   list.count = 0;
-  int result = connection.AnzahlBausteineImAGAbfragen(answer, error);
-  if (result == 0 && error == 0) {
-    result = connection.BausteineEinesTypsImAGAbfragen(pdu::agCodeOf(type), answer, error);
-  }
-  if (result == 0 && error == 0) {
-    evaluateInto(list, answer.written());
-  }
-  return result;
+  const int result = connection.AnzahlBausteineImAGAbfragen(answer, error);
+  return result == 0 && error == 0 ? readList(connection, type, list, answer, error) : result;
 }
 
 int readDirectory(TMPI_V2Class& connection, std::optional<BlockType> only, BausteinverzeichnisStruct& directory,
@@ -65,20 +75,25 @@ int readDirectory(TMPI_V2Class& connection, std::optional<BlockType> only, Baust
     return 0;
   }
 
+  // A list that fails at the second try too does not hold up the others, but their success must not hide it.
+  std::optional<std::pair<int, ErrorWord>> firstGap;
   for (const auto [type, count] : *counts) {
     if (count == 0 || (only && type != *only)) {
       continue;
     }
     BausteinlisteStruct& list = listOf(directory, type);
-    result = connection.BausteineEinesTypsImAGAbfragen(pdu::agCodeOf(type), answer, error);
+    result = readList(connection, type, list, answer, error);
     if (result == 0 && error == kSequenceError) {
       result = askAgain(connection, type, list, answer, error);
-    } else if (result != 0 || (error != 0 && error != kNoFurtherBlock)) {
-      break;
-    } else if (!evaluateInto(list, answer.written())) {
-      error = errors::kEvaluation;
-      break;
+      if (!isListed(result, error) && !firstGap) {
+        firstGap = {result, error};
+      }
+    } else if (!isListed(result, error)) {
+      return result;
     }
+  }
+  if (firstGap) {
+    std::tie(result, error) = *firstGap;
   }
   return result;
 }

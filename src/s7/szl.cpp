@@ -8,7 +8,7 @@ namespace {
 // What a further answer is expected to add to a list.
 constexpr std::size_t kRoomPerAnswer = 218;
 
-// A list that needs more answers ends with what has been read.
+// The most answers that one read takes.
 constexpr int kFewAnswers = 4;
 constexpr int kManyAnswers = 19;
 
@@ -17,7 +17,7 @@ constexpr std::size_t kLargeList = 1000;
 
 enum class Progress { Complete, More, NoRoom, Unreadable };
 
-// Hands one answer after the other to `take`.
+// Hands one answer after the other to `take`. Error word 521 when the last one allowed leaves it wanting more.
 template <class Take>
 int readInParts(TMPI_V2Class& connection, pdu::SzlName name, int mostAnswers, ErrorWord& error, Take take) {
   SzlQuery query{name.id, name.index};
@@ -34,6 +34,8 @@ int readInParts(TMPI_V2Class& connection, pdu::SzlName name, int mostAnswers, Er
   }
   if (progress == Progress::NoRoom) {
     error = errors::kBadArgument;
+  } else if (progress == Progress::More) {
+    error = errors::kBufferTooSmall;
   } else if (progress == Progress::Unreadable) {
     error = errors::kEvaluation;
   }
@@ -166,7 +168,9 @@ int S7_GetDiagnosePuffer(TMPI_V2Class& connection, bool limitInRun, ByteWriter& 
     }
     return kRoomPerAnswer > answers.remaining() ? Progress::NoRoom : Progress::More;
   });
-  if (result == 0 && error == 0) {
+  // The newest entries come first, and the announced count tells the host that there are older ones.
+  const bool onlyNewest = error == errors::kBufferTooSmall;
+  if (result == 0 && (error == 0 || onlyNewest)) {
     error = takeEvaluated(pdu::S7_Auswerten_SZL_00A0_0000(answers.written(), name), buffer);
   }
   return result;

@@ -36,7 +36,7 @@ class Queries : public testing::Test, protected Connected {
   }
 };
 
-TEST_F(Queries, AListEndsWithTheHostsRoomOrTheLastAnswerAllowed) {
+TEST_F(Queries, AListBeyondTheHostsRoomOrTheLastAnswerAllowedFails) {
   constexpr unsigned short kUnset = 0xEEEE;
   cpu.setSzl(0x0000, 0, sim::Szl{2, pattern(5000)});
   cpu.setSzl(0x00B4, 0x1FFE, sim::Szl{2, pattern(5000)});
@@ -59,8 +59,10 @@ TEST_F(Queries, AListEndsWithTheHostsRoomOrTheLastAnswerAllowed) {
   EXPECT_THAT(read(299, ids), FieldsAre(refusedWith(510), kUnset, 0));
   EXPECT_THAT(read(240 + 217, ids), FieldsAre(refusedWith(510), kUnset, 1));
   EXPECT_THAT(read(240 + 218, ids), FieldsAre(refusedWith(510), kUnset, 2));
-  EXPECT_THAT(read(2000, ids), FieldsAre(kDone, 4 * 214, 4));
+  EXPECT_THAT(read(2000, ids), FieldsAre(refusedWith(521), kUnset, 4));
   EXPECT_THAT(read(1000, slave), FieldsAre(refusedWith(510), 0, 4));
+  EXPECT_THAT(read(6000, slave), FieldsAre(refusedWith(521), 0, 19));
+  cpu.setSzl(0x00B4, 0x1FFE, sim::Szl{2, pattern(19 * 214 - 8)});
   EXPECT_THAT(read(6000, slave), FieldsAre(kDone, 19 * 214, 19));
   EXPECT_THAT(read(300, slaveOnBus), FieldsAre(kDone, 18, 1));
 }
@@ -130,6 +132,19 @@ TEST_F(Queries, DiagnosticBufferIsLimitedOnlyInRun) {
   EXPECT_THAT(read(4000, 1), FieldsAre(kDone, 150));
 }
 
+TEST_F(Queries, ALongDiagnosticBufferGivesItsNewestEntriesAndItsSize) {
+  cpu.with([](sim::State& state) { state.diagnosticBuffer.assign(500, 0x4302); });
+  Records entries{std::vector<DiagnosePufferStruct>(500)};
+  Buffer room(11000);
+  short stored = 0;
+  short count = 0;
+  int full = 0;
+  ASSERT_EQ(call(MPI_V2_MPI_GetDiagnosePuffer, room.data(), short{11000}, entries.data(), 0, entries.count(), &stored,
+                 &count, &full),
+            kDone);
+  EXPECT_THAT(std::tie(stored, count, full), FieldsAre((19 * 214 - 8) / 20, 500, 0));
+}
+
 TEST_F(Queries, CycleDataToleratesNoOtherRefusal) {
   std::array<unsigned short, 4> words{};
   std::array<unsigned short, 4> start{};
@@ -159,13 +174,25 @@ TEST_F(Queries, DirectoryAsksOnlyForTypesThatExistAndRetriesOnce) {
   const auto isFbList = [](sim::View pdu) { return toHex(sim::from(pdu, kAnswerPayload)) == "00 03 22 01"; };
   cpu.inject(sim::fault::refuse(0x8404), isFbList);
   cpu.inject(sim::fault::refuse(0x8404), isFbList);
-  EXPECT_THAT(read(), FieldsAre(kDone, 0, 1, 9));
+  EXPECT_THAT(read(), FieldsAre(refusedWith(0x8404), 0, 1, 9));
+  cpu.inject(sim::fault::refuse(0x8404), isFbList);
+  cpu.inject(sim::fault::setByte(kRequestPayload, 0), isFbList);
+  EXPECT_THAT(read(), FieldsAre(refusedWith(511), 0, 1, 9));
 
   cpu.inject(sim::fault::refuse(0xD241), 1);
   EXPECT_THAT(read(), FieldsAre(refusedWith(0xD241), 9, 9, 9));
   cpu.inject(sim::fault::setByte(kAnswerPayload + 5, 'C'));
   EXPECT_THAT(read(), FieldsAre(refusedWith(511), 9, 9, 9));
   EXPECT_EQ(call(MPI_V2_MPI_GetBausteinverzeichnis_AG, nullptr), refusedWith(510));
+}
+
+TEST_F(Queries, OneBlockMoreThanAListHoldsIsNotDroppedSilently) {
+  for (std::uint16_t number = 1; number <= 2101; ++number) {
+    cpu.putDb(number, {});
+  }
+  const auto directory = std::make_unique<BausteinverzeichnisStruct>();
+  EXPECT_EQ(call(MPI_V2_MPI_GetDBBausteinverzeichnis_AG, directory.get()), refusedWith(521));
+  EXPECT_EQ(directory->DB.count, 2100);
 }
 
 TEST_F(Queries, ADirectoryOfOneTypeTouchesNoOtherList) {

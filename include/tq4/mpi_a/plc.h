@@ -43,7 +43,7 @@ TQ4_API bool MPI_A_GetCPUIdentData(int32_t id, char* station, char* moduleName, 
 TQ4_API bool MPI_A_GetCPUFehlerLEDs(int32_t id, uint8_t* groupOn, uint8_t* groupFlashing, uint8_t* bus1On,
                                     uint8_t* bus1Flashing, uint8_t* bus2On, uint8_t* bus2Flashing, uint16_t* error);
 
-/* How many data blocks the CPU holds, up to 2100. */
+/* How many data blocks the CPU holds. Error word 521: more than 2100. */
 TQ4_API bool MPI_A_GetAnzahlDB(int32_t id, uint32_t* count, uint16_t* error);
 
 /* Their numbers too; `numbers` needs room for 2100. */

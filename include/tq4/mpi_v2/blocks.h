@@ -37,9 +37,10 @@ TQ4_API bool MPI_V2_MPI_GetBausteinAsciiSiebenByteKennung(int id, char* name, un
 TQ4_API unsigned short MPI_V2_MPI_GetBstAGKennung(int id, char* name);
 
 /* Reads the numbers of all blocks. Clear `directory` first: the list of a type without blocks is left alone. A list
- * that the CPU refuses with 0x8404 is asked for once more and then left empty, and the read goes on; any other error
- * word ends it (510: no directory, 511: an unreadable answer, 521: far too many blocks), except 0xD20E, which some CPUs
- * give at the end of a list. */
+ * that the CPU refuses with 0x8404 is asked for once more. When that fails too, it is left empty, the other lists are
+ * read, and the call ends with that failure. Any other error word ends the read at once (510: no directory, 511: an
+ * unreadable answer, 521: more than 2100 blocks of a type), except 0xD20E, which some CPUs give at the end of a list.
+ */
 TQ4_API short MPI_V2_MPI_GetBausteinverzeichnis_AG(int id, BausteinverzeichnisStruct* directory, short* error);
 
 /* The same for one type each. */

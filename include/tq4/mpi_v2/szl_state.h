@@ -18,10 +18,11 @@ struct DiagnosePufferStruct {
   unsigned char timeStamp[8]; /* for MPI_V2_GetDateAndTimeString */
 };
 
-/* Reads the diagnostic buffer from at most 19 answers; with `limitInRun`, only the latest 100 entries of a running CPU.
- * `buffer` is room to work in: 260 bytes and 20 for each entry that the CPU has. `entries` points to `capacity`
- * pointers, each to a record of the host's. *stored of the CPU's *recordCount entries are filled; *full is 1 when that
- * used up the capacity. Error words: 510 `size` is too small, 511 no entries or no capacity. */
+/* Reads the newest entries of the diagnostic buffer: as many as 19 answers hold (about 200 at a PDU size of 240), and
+ * with `limitInRun` only 100 of a running CPU. `buffer` is room to work in: 260 bytes and 20 for each of them.
+ * `entries` points to `capacity` pointers, each to a record of the host's. *stored of the *recordCount entries that the
+ * CPU offers are filled, so older ones exist when it is the smaller; *full is 1 when they used up the capacity. Error
+ * words: 510 `size` is too small, 511 no entries or no capacity. */
 TQ4_API short MPI_V2_MPI_GetDiagnosePuffer(int id, unsigned char* buffer, short size, DiagnosePufferStruct** entries,
                                            int limitInRun, short capacity, short* stored, short* recordCount, int* full,
                                            short* error);

@@ -118,8 +118,8 @@ bool MPI_V2_MPI_Auswerten_BausteineEinesTypsImAG(int id, unsigned char* answer, 
     if (!found || anyNull(numbers, count)) {
       return false;
     }
-    std::copy(found->begin(), found->end(), numbers);
-    *count = static_cast<short>(found->size());
+    *count = static_cast<short>(std::min<std::size_t>(found->size(), TQ4_MAX_BLOCKS_OF_A_TYPE));
+    std::copy_n(found->begin(), *count, numbers);
     return true;
   });
 }
