@@ -17,6 +17,7 @@ namespace {
 using Definition = Ext_User_Prm_Data_InfoStruct;
 
 constexpr Range kBitNumbers{0, 7};
+constexpr Range kBitDefaults{0, 7};  // any but 0 sets the bit
 
 struct DataType {
   std::string_view keyword;
@@ -27,7 +28,7 @@ struct DataType {
 };
 
 constexpr std::array<DataType, 8> kDataTypes{{
-    {"Bit", Match::Loose, GSD_TYPE_BIT, 1, {0, 7}},  // any default but 0 sets the bit
+    {"Bit", Match::Loose, GSD_TYPE_BIT, 1, kRangeOf<std::uint8_t>},
     {"BitArea", Match::Loose, GSD_TYPE_BIT_AREA, 1, kRangeOf<std::uint8_t>},
     {"Unsigned8", Match::Strict, GSD_TYPE_UNSIGNED8, 1, kRangeOf<std::uint8_t>},
     {"Unsigned16", Match::Strict, GSD_TYPE_UNSIGNED16, 2, kRangeOf<std::uint16_t>},
@@ -81,39 +82,41 @@ bool readAllowed(std::string_view token, Range limits, Definition& definition) {
   return range && setAllowed(definition, GSD_KIND_RANGE, {range->min, range->max});
 }
 
-// Takes "(bit)" or "(first-last)" off the front of the text.
-bool readBitPositions(std::string_view& text, Definition& definition) {
+// Takes "(bit)" or "(first-last)" off the front of the text. Gives the values that a default may have there.
+std::optional<Range> readBitPositions(std::string_view& text, Definition& definition) {
   const auto brackets = between(text, '(', ')');
   if (!brackets || !brackets->closed) {
-    return false;
+    return std::nullopt;
   }
   text = brackets->rest;
-  std::optional<Range> bits;
-  if (definition.type == GSD_TYPE_BIT_AREA) {
-    bits = GSD_BereichLesen(brackets->inside, kBitNumbers);
-  } else if (const auto bit = numberWithin(brackets->inside, kBitNumbers)) {
-    bits = Range{*bit, 0};
+  if (definition.type == GSD_TYPE_BIT && !behind(brackets->inside, '-')) {
+    const auto bit = numberWithin(brackets->inside, kBitNumbers);
+    definition.bitPositions[0] = static_cast<std::uint8_t>(bit.value_or(0));
+    return bit ? std::optional{kBitDefaults} : std::nullopt;
   }
-  if (bits) {
-    definition.bitPositions[0] = static_cast<std::uint8_t>(bits->min);
-    definition.bitPositions[1] = static_cast<std::uint8_t>(bits->max);
+  // Some makers write an area as "Bit(0-3)".
+  definition.type = GSD_TYPE_BIT_AREA;
+  const auto bits = GSD_BereichLesen(brackets->inside, kBitNumbers);
+  if (!bits || bits->min > bits->max) {
+    return std::nullopt;
   }
-  return bits.has_value();
+  definition.bitPositions[0] = static_cast<std::uint8_t>(bits->min);
+  definition.bitPositions[1] = static_cast<std::uint8_t>(bits->max);
+  return Range{0, (2 << (bits->max - bits->min)) - 1};
 }
 
 // `text` is what follows the keyword of the type.
 bool readTypeLine(std::string_view text, const DataType& type, Definition& definition) {
   definition.type = type.code;
   std::fill(std::begin(definition.bitPositions), std::end(definition.bitPositions), 0);
-  if ((type.code == GSD_TYPE_BIT || type.code == GSD_TYPE_BIT_AREA) && !readBitPositions(text, definition)) {
-    return false;
-  }
+  const bool inBits = type.code == GSD_TYPE_BIT || type.code == GSD_TYPE_BIT_AREA;
+  const auto defaults = inBits ? readBitPositions(text, definition) : type.limits;
   const auto number = leadingNumber(text);
-  if (!number || !type.limits.holds(number->value)) {
+  if (!defaults || !number || !number->endsWord() || !defaults->holds(number->value)) {
     return false;
   }
   definition.defaultValue = static_cast<std::int32_t>(number->value);
-  if (type.code == GSD_TYPE_BIT) {
+  if (definition.type == GSD_TYPE_BIT) {
     return setAllowed(definition, GSD_KIND_RANGE, {0, 1});
   }
   return readAllowed(allowedToken(behind(number->rest, ' ').value_or("")), type.limits, definition);

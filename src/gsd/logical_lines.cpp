@@ -59,7 +59,7 @@ bool GSD_SchluesselwortPruefen(std::string_view line, std::string_view keyword, 
     return false;
   }
   const char after = *end < line.size() ? line[*end] : ' ';
-  return match == Match::Strict ? after == ' ' : !isLetterOrDigit(after) && (match == Match::Loose || after != '_');
+  return match == Match::Strict ? after == ' ' : !isLetterOrDigit(after) && after != '_';
 }
 
 LogicalLines::LogicalLines(std::span<char* const> stored) : spans_(stored.size()) {

@@ -11,10 +11,9 @@
 
 namespace tq4::gsd {
 
-// What may follow a keyword. A letter or a digit never may.
+// What may follow a keyword.
 enum class Match {
-  Loose,
-  Word,    // no underscore either
+  Loose,   // anything that does not continue the word: no letter, digit or underscore
   Strict,  // only a blank
 };
 

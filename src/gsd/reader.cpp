@@ -19,7 +19,7 @@ Reader::Reader(GSD_DATEI_VERWALTUNG_STRUCT& record) : lines_{linesOf(record)}, c
 
 Reader::Found Reader::GSD_SchluesselwortSuchen(std::string_view keyword) {
   while (const auto line = GSD_ZeileLesen()) {
-    if (GSD_SchluesselwortPruefen(line->text, keyword, Match::Word)) {
+    if (GSD_SchluesselwortPruefen(line->text, keyword, Match::Loose)) {
       return line->text;
     }
   }
@@ -27,7 +27,12 @@ Reader::Found Reader::GSD_SchluesselwortSuchen(std::string_view keyword) {
 }
 
 Reader::Found Reader::GSD_SchluesselwortImModulSuchen(std::string_view keyword) {
-  for (auto line = GSD_ZeileLesen(); line && !endsModule(*line); line = GSD_ZeileLesen()) {
+  // A module without an EndModule line of its own must not take the lines of the next one.
+  while (cursor_ < lines_.size() && !beginsModule(lines_.at(cursor_))) {
+    const auto line = GSD_ZeileLesen();
+    if (!line || endsModule(*line)) {
+      break;
+    }
     if (GSD_SchluesselwortPruefen(line->text, keyword, Match::Loose)) {
       return line->text;
     }

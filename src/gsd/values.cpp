@@ -108,13 +108,17 @@ std::optional<std::uint16_t> GSD_DezimalWertLesen(std::string_view line) {
 }
 
 std::optional<Range> GSD_BereichLesen(std::string_view text, Range limits) {
-  const bool hex = limits.min >= 0 && looksHex(text);
-  const auto min = scanNumber(text, hex);
+  const bool mayBeBareHex = limits.min >= 0 && looksHex(text);
+  const auto readEnd = [mayBeBareHex](std::string_view end) {
+    const auto number = leadingNumber(end);
+    return mayBeBareHex && !(number && number->endsWord()) ? scanNumber(end, true) : number;
+  };
+  const auto min = readEnd(text);
   const std::string_view rest = min ? U_LeerzeichenAmAnfangEntfernen(min->rest) : "";
   if (!rest.starts_with('-')) {
     return std::nullopt;
   }
-  const auto max = scanNumber(rest.substr(1), hex);
+  const auto max = readEnd(rest.substr(1));
   if (!max || !limits.holds(min->value) || !limits.holds(max->value)) {
     return std::nullopt;
   }

@@ -48,7 +48,8 @@ std::optional<std::int64_t> numberWithin(std::string_view text, Range limits);
 // The 16-bit number behind the first "=".
 std::optional<std::uint16_t> GSD_DezimalWertLesen(std::string_view line);
 
-// "min-max", each of which may be negative. In an unsigned range one hexadecimal end makes the other hexadecimal too.
+// "min-max", each of which may be negative. An unsigned range may leave the "0x" off one end that is plainly
+// hexadecimal ("0x00-FF").
 std::optional<Range> GSD_BereichLesen(std::string_view text, Range limits);
 
 // The values of a comma list, whose empty items are skipped; none unless all are numbers within the limits.

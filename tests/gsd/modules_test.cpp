@@ -24,6 +24,7 @@ ENDMODULE
 Module = "last" 0
 9
 EndModule
+Module_Offset = 1
 )";
 
 TEST(GsdModules, AreCountedOnTopOfTheCallersCount) {

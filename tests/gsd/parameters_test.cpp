@@ -47,6 +47,8 @@ TEST(GsdParameters, EachTypeWritesItsDefaultOverTheConstants) {
       {"bit (3) 0", 4, "AA A2", 100, {0, 1}},
       {"Bit(2) 2 0,1", 4, "AA AE", 100, {0, 1}},
       {"BitArea(2-4) 5 1, 5 ,7 ; three", 3, "AA B6", 101, {1, 5, 7}},
+      {"Bit(4-7) 12 0-15", 3, "AA CA", 100, {0, 15}},
+      {"Unsigned8 10 10-0xFF", 2, "AA 0A", 100, {10, 255}},
       {"Unsigned8 0XfE 0 - 0xfe", 2, "AA FE", 100, {0, 254}},
       {"Unsigned16 0x1f40 0x1f40, \\\n 65535", 1, "AA 1F 40", 101, {8000, 65535}},
       {"Unsigned32 4294967294 2147483648-4294967295", 5, "AA FF FF FF FE", 100, {INT32_MIN, -1}},
@@ -81,6 +83,9 @@ TEST(GsdParameters, MalformedDefinitionsAreRefused) {
                           "Bit(0 1",
                           "BitArea(0-8) 0 0-1",
                           "BitArea(3) 0 0-1",
+                          "BitArea(4-2) 1 0-7",
+                          "BitArea(4-5) 4 0-4",
+                          "Unsigned8 1F 0-255",
                           "Unsigned8 256 0-255",
                           "Unsigned8 0 0-256",
                           "Unsigned8 0",
@@ -170,6 +175,14 @@ TEST(GsdParameters, StationAndModulesKeepToTheirOwnLinesAndShareDefinitions) {
   EXPECT_EQ(file->definitions[1]->slotFlag, 0);
   EXPECT_EQ(file->definitions[1]->name, std::string(99, 'n'));
   EXPECT_EQ(readModules(file, list, 3), -104);
+}
+
+TEST(GsdParameters, AModuleEndsAtTheNextOneAtTheLatest) {
+  const LoadedGsd file = loadGsd("Module = \"m\" 0x10 EndModule\n" + module(kConst + "(0)=7"));
+  GsdList list{2};
+  ASSERT_EQ(readModules(file, list, 2), 0);
+  EXPECT_THAT(list.parameters(0), IsHex(""));
+  EXPECT_THAT(list.parameters(1), IsHex("07"));
 }
 
 TEST(GsdParameters, ABadTextListIsNotKeptAndFailsEveryTime) {

@@ -9,7 +9,8 @@
 // Writes the Ext_User_Prm_Data_Const bytes of `count` modules, then the default of every Ext_User_Prm_Data_Ref over
 // them, into list[first] and those after it; raises userParameterLength to cover them and appends the references, which
 // the host frees with GSD_AlleExtUserPrmDataRefAngabenStructLoeschen. The definitions and text lists that are referred
-// to are added to the record.
+// to are added to the record. "Bit(first-last)" is read as a BitArea, whose default must fit its bits.
+// Ext_Module_Prm_Data_Len and the F_ parameters of fail-safe modules are not read.
 //   GSD_ERROR_MODULE      too few modules; a constant with a bad offset or a bad hexadecimal list
 //   GSD_ERROR_CONSTANT    a constant with a bad decimal list
 //   GSD_ERROR_REFERENCE   a malformed reference, or one that reaches past byte 500
