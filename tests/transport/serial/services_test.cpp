@@ -140,6 +140,13 @@ TEST_F(Stopped, AMemoryResetComesBackOnTheSameCpu) {
   EXPECT_THAT(pauses(), ElementsAre(100, 2000, 100, 9000, 100));
 }
 
+TEST_F(Stopped, AMemoryResetAnswersADisconnectFromOutsideTheConnectionInKind) {
+  constexpr std::size_t kFarewell = 9;
+  adapter.rewriteTelegram(kFarewell, replaceBy("00 0D 05 14 80"));
+  EXPECT_EQ(call(MPI_V2_MPI_AGUrloeschen), kDone);
+  EXPECT_THAT(adapter.telegrams().at(kFarewell), IsHex("00 0C 14 05 80"));
+}
+
 TEST_F(Stopped, AMemoryResetWaitsForTheCpuAndTheBus) {
   constexpr std::size_t kSecondIntroduction = 12;
   connection.Baudrate = 115200;
