@@ -24,7 +24,8 @@ int setUpCommunication(Link& link, std::uint8_t parallelJobsOfPlc, const Steps& 
   return exchange.finish(steps.confirm);
 }
 
-int accessVariables(Link& link, const pdu::VariableJob& job, const Steps& steps, ByteWriter& data, ErrorWord& error) {
+int accessVariables(Link& link, const pdu::VariableJob& job, const Steps& steps, ByteWriter& data, ErrorWord& error,
+                    ClasslessCode classless) {
   Exchange exchange{link, error};
   ByteBuffer<pdu::kMaxVariableJobSize> request;
   pdu::writeRequest(job, request);
@@ -35,8 +36,8 @@ int accessVariables(Link& link, const pdu::VariableJob& job, const Steps& steps,
   if (!exchange.isAckData()) {
     return steps.header;
   }
-  // An error code without an error class is no error.
-  if (const ErrorWord verdict = pdu::ackError(exchange.pdu()); highByte(verdict) != 0) {
+  const ErrorWord verdict = pdu::ackError(exchange.pdu());
+  if (highByte(verdict) != 0 || (verdict != 0 && classless == ClasslessCode::Refusal)) {
     error = verdict;
   } else if (const std::optional<Bytes> items = pdu::dataOfAnswer(job, exchange.pdu())) {
     error = data.bytes(*items).ok() ? 0 : errors::kBufferTooSmall;

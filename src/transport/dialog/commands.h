@@ -8,7 +8,11 @@ namespace tq4::dialog {
 // The setup that ends every connect; stores the PDU size granted. Uses Steps::function.
 int setUpCommunication(Link& link, std::uint8_t parallelJobsOfPlc, const Steps& steps, ErrorWord& error);
 
-int accessVariables(Link& link, const pdu::VariableJob& job, const Steps& steps, ByteWriter& data, ErrorWord& error);
+// What an error code without an error class means in the answer to a read or a write.
+enum class ClasslessCode { Ignored, Refusal };
+
+int accessVariables(Link& link, const pdu::VariableJob& job, const Steps& steps, ByteWriter& data, ErrorWord& error,
+                    ClasslessCode classless = ClasslessCode::Ignored);
 
 // Stop and warm restart. Uses Steps::function.
 int changeMode(Link& link, Bytes request, const Steps& steps, ErrorWord& error);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/connection.h"
+#include "pdu/station_list.h"
 
 namespace tq4::dialog {
 
@@ -22,5 +23,12 @@ inline int noDirectCpu(TMPI_V2Class& /*connection*/, std::uint8_t& address) {
   address = 0;
   return 0;
 }
+
+// A PLC leaves the bus for a memory reset. Reads station lists until it is in one; a PLC that does not come back is
+// left for the connect to report. False only when a list cannot be had.
+bool awaitPlcAfterReset(TMPI_V2Class& connection, pdu::Station (*lookUp)(Bytes list, unsigned station));
+
+// The result of a memory reset that ends there.
+constexpr int kNoStationList = -300;
 
 }  // namespace tq4::dialog

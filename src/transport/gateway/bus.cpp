@@ -3,7 +3,6 @@
 #include "support/hex_literal.h"
 #include "support/ip_address.h"
 #include "support/text.h"
-#include "support/utility.h"
 
 namespace tq4::bus {
 
@@ -22,27 +21,6 @@ void writeConnectRequest(const TMPI_V2Class& connection, CpuLocation location, B
   request.u8(1).u8(kRouteWithoutStation + station.size()).bytes(hex("01 00 06")).u8(station.size()).u8(2);
   request.u16(target.ZielNetzSubnetzIDHigh).u16(0).u16(target.ZielNetzSubnetzIDLow).bytes(station);
   request.u8(1).u8(CpuLocation{target.ZielBaugruppeRackNr, target.ZielBaugruppeSlotNr}.rackAndSlot());
-}
-
-bool awaitRestart(TMPI_V2Class& connection, pdu::Station (*lookUp)(Bytes list, unsigned station)) {
-  constexpr int kMostLists = 100;
-  // A CPU that is in one of the first lists has not even left the bus yet.
-  constexpr int kEarlyLists = 4;
-  constexpr std::uint32_t kRestartMs = 9000;
-
-  for (int lists = 1; lists <= kMostLists; ++lists) {
-    ByteBuffer<pdu::kStationListCapacity> list;
-    if (connection.ErreichbareTeilnehmer(list) != 0) {
-      return false;
-    }
-    if (lookUp(list.written(), connection.AGAdresse) == pdu::Station::Reachable) {
-      if (lists <= kEarlyLists) {
-        U_MyDelay(kRestartMs);
-      }
-      break;
-    }
-  }
-  return true;
 }
 
 }  // namespace tq4::bus

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/connection.h"
-#include "pdu/station_list.h"
 
 namespace tq4::bus {
 
@@ -16,11 +15,7 @@ constexpr std::uint8_t kParallelJobs = 2;
 // For the CPU in that rack and slot, or for the routing target of the connection.
 void writeConnectRequest(const TMPI_V2Class& connection, CpuLocation location, ByteWriter& request);
 
-// The results of a memory reset after which the station list cannot be read, or the connection not be built up again.
-constexpr int kNoStationList = -300;
+// The result of a memory reset after which the connection cannot be built up again.
 constexpr int kNotReconnected = -301;
-
-// Waits for a CPU that leaves the bus to reset itself. False when the station list cannot be read.
-bool awaitRestart(TMPI_V2Class& connection, pdu::Station (*lookUp)(Bytes list, unsigned station));
 
 }  // namespace tq4::bus

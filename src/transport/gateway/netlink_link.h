@@ -27,8 +27,8 @@ class NetLinkLink : public dialog::Link {
 
   // Sends the acknowledge message, unless that is the last thing that happened on this link.
   bool acknowledge();
-  // For a dialogue that goes on where an earlier one has ended with an acknowledge.
-  void resume() { acknowledged_ = true; }
+  // Leaves out the next acknowledge message, as where an earlier dialogue has ended with it.
+  void skipAcknowledge() { acknowledged_ = true; }
 
  protected:
   virtual dialog::Outcome NetLink_AuftragsQuittungEmpfangen();

@@ -1,6 +1,7 @@
 // The S7 services over a NetLink PRO: the shared dialogues, with this gateway's step codes.
 #include "transport/dialog/commands.h"
 #include "transport/dialog/jobs.h"
+#include "transport/dialog/life_cycle.h"
 #include "transport/dialog/queries.h"
 #include "transport/gateway/bus.h"
 #include "transport/gateway/netlink_pro.h"
@@ -33,7 +34,7 @@ std::optional<Bytes> NetLinkPro_BefehlUmformatieren(Bytes request) {
 
 int accessVariables(TMPI_V2Class& connection, const pdu::VariableJob& job, ByteWriter& data, ErrorWord& error) {
   NetLinkProLink link{connection};
-  return dialog::accessVariables(link, job, kUsual, data, error);
+  return dialog::accessVariables(link, job, kUsual, data, error, dialog::ClasslessCode::Refusal);
 }
 
 int NetLinkPro_Neustart(TMPI_V2Class& connection, ErrorWord& error) {
@@ -57,8 +58,8 @@ int NetLinkPro_AGUrloeschen(TMPI_V2Class& connection, ErrorWord& error) {
     return result;
   }
   NetLinkPro_KommunikationAbschliessen(connection);
-  if (!bus::awaitRestart(connection, pdu::NetLinkPro_TeilnehmerErreichbar)) {
-    return bus::kNoStationList;
+  if (!dialog::awaitPlcAfterReset(connection, pdu::NetLinkPro_TeilnehmerErreichbar)) {
+    return dialog::kNoStationList;
   }
   if (connection.reintroduce(error) != 0) {
     return bus::kNotReconnected;

@@ -1,6 +1,7 @@
 // The S7 services over a NetLink: the shared dialogues, with this gateway's step codes.
 #include "transport/dialog/commands.h"
 #include "transport/dialog/jobs.h"
+#include "transport/dialog/life_cycle.h"
 #include "transport/dialog/patient_link.h"
 #include "transport/dialog/queries.h"
 #include "transport/gateway/bus.h"
@@ -56,6 +57,17 @@ class HopefulLink : public NetLinkLink {
   bool refused = false;
 };
 
+// Block information is awaited right after the short acknowledge, with no acknowledge message in between.
+class HastyLink : public NetLinkLink {
+ public:
+  using NetLinkLink::NetLinkLink;
+
+  dialog::Received receive(dialog::Expect expect, std::chrono::microseconds timeout) override {
+    skipAcknowledge();
+    return NetLinkLink::receive(expect, timeout);
+  }
+};
+
 int accessVariables(TMPI_V2Class& connection, const pdu::VariableJob& job, ByteWriter& data, ErrorWord& error) {
   NetLinkLink link{connection};
   return dialog::accessVariables(link, job, closingFrom(-8), data, error);
@@ -87,8 +99,8 @@ int NetLink_AGUrloeschen(TMPI_V2Class& connection, ErrorWord& error) {
   }
   ErrorWord ignored = 0;
   NetLink_KommunikationAbschliessen(connection, ignored);
-  if (!bus::awaitRestart(connection, pdu::NetLink_TeilnehmerErreichbar)) {
-    return bus::kNoStationList;
+  if (!dialog::awaitPlcAfterReset(connection, pdu::NetLink_TeilnehmerErreichbar)) {
+    return dialog::kNoStationList;
   }
   return connection.reconnect(error) != 0 && error == 0 ? bus::kNotReconnected : 0;
 }
@@ -120,11 +132,13 @@ int NetLink_UhrzeitUebergeben(TMPI_V2Class& connection, pdu::DateAndTime clock, 
 int NetLink_InfoUeberAGAbfragen(TMPI_V2Class& connection, SzlQuery& query, ByteWriter& answer, ErrorWord& error) {
   TrailingLink link{connection};
   if (query.followUp) {
-    link.resume();
+    link.skipAcknowledge();
   }
-  return dialog::readSzl(link, query,
-                         {.send = {-1, -1, -2, -3}, .receive = kReceive, .header = -5, .confirm = {-6, -6, -7}},
-                         dialog::SzlRefusal::Fails, answer, error);
+  const int result = dialog::readSzl(
+      link, query, {.send = {-1, -1, -2, -3}, .receive = kReceive, .header = -5, .confirm = {-6, -6, -7}},
+      dialog::SzlRefusal::Fails, answer, error);
+  // Here alone the refusal of a job is acknowledged too.
+  return result == 0 && error == errors::kJobRefused && !link.acknowledge() ? -4 : result;
 }
 
 int NetLink_AnzahlBausteineImAGAbfragen(TMPI_V2Class& connection, ByteWriter& answer, ErrorWord& error) {
@@ -140,7 +154,7 @@ int NetLink_BausteineEinesTypsImAGAbfragen(TMPI_V2Class& connection, std::uint16
 
 int NetLink_BausteinDatenImAGAbfragen(TMPI_V2Class& connection, BlockQuery& query, ByteWriter& answer,
                                       ErrorWord& error) {
-  NetLinkLink link{connection};
+  HastyLink link{connection};
   return dialog::describeBlock(
       link, query, {.send = kSend, .receive = -4, .header = -4, .confirm = {-5, -6}, .reference = Reference::Waived},
       answer, error);
@@ -187,7 +201,7 @@ int startJob(TMPI_V2Class& connection, Bytes request, std::uint16_t& job, ErrorW
 
 int pollJob(NetLinkLink&& link, const Poll& poll, const dialog::Cycle& cycle, ByteWriter& answer, ErrorWord& error) {
   if (poll.receiveOnly) {
-    link.resume();
+    link.skipAcknowledge();
   }
   return dialog::pollJob(link, poll, cycle, kUsual, kCyclicPush, answer, error);
 }

@@ -2,6 +2,7 @@
 #include "pdu/station_list.h"
 #include "support/utility.h"
 #include "transport/dialog/commands.h"
+#include "transport/dialog/life_cycle.h"
 #include "transport/serial/adapter_link.h"
 #include "transport/serial/ports.h"
 #include "transport/serial/reconnect.h"
@@ -72,27 +73,6 @@ int rejoinBus(TMPI_V2Class& connection, ErrorWord& error) {
   return result != 0 ? -19 : 0;
 }
 
-// False when a station list fails. A CPU that does not come back is left for the connect to report.
-bool awaitCpu(TMPI_V2Class& connection) {
-  constexpr int kMostPolls = 100;
-  constexpr int kPollsOfEarlyAnswer = 3;
-
-  for (int misses = 0; misses < kMostPolls; ++misses) {
-    ByteBuffer<pdu::kAdapterStationListLimit> list;
-    if (connection.ErreichbareTeilnehmer(list) != 0) {
-      return false;
-    }
-    if (pdu::RS232_TeilnehmerErreichbar(list.written(), connection.AGAdresse) == pdu::Station::Reachable) {
-      // A CPU that is there so soon has its reset still before it.
-      if (misses <= kPollsOfEarlyAnswer) {
-        U_MyDelay(9000);
-      }
-      break;
-    }
-  }
-  return true;
-}
-
 int RS232_AGUrloeschen(TMPI_V2Class& connection, ErrorWord& error) {
   error = 0;
   if (connection.KommunikationAbschliessen() != 0) {
@@ -113,8 +93,8 @@ int RS232_AGUrloeschen(TMPI_V2Class& connection, ErrorWord& error) {
   if (!goesOn()) {
     return result;
   }
-  if (!awaitCpu(connection)) {
-    return -300;
+  if (!dialog::awaitPlcAfterReset(connection, pdu::RS232_TeilnehmerErreichbar)) {
+    return dialog::kNoStationList;
   }
   if (!RS232_ComBereitsEingeleitet(connection)) {
     connection.MPISchnittstelleSchliessen();

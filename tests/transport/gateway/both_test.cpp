@@ -100,6 +100,11 @@ TEST_P(EitherGateway, AMemoryResetReportsAFailedReconnect) {
   EXPECT_EQ(resetMemory(0).result, isPro() ? -10 : -301);
 }
 
+TEST_P(EitherGateway, OnlyOneTakesAnErrorCodeWithoutAClassForARefusal) {
+  cpu.inject({.rewritePdu = setting(11, 5)});
+  EXPECT_EQ(flag(0), isPro() ? -5 : 0x11);
+}
+
 TEST_P(EitherGateway, ALateAnswerIsNeverTakenForTheNext) {
   for (const bool beforeNextRequest : {false, true}) {
     cpu.inject(beforeNextRequest ? hold() : holdUntilNextRequest());

@@ -69,8 +69,15 @@ TEST_F(NetLink, AcknowledgesStandWhereTheGatewayExpectsThem) {
   EXPECT_EQ(sent(), "J...F.");
   EXPECT_EQ(szl(0x0F77, word, false), (Outcome{-5, 0xD401}));
   EXPECT_EQ(sent(), ".J..");
+  gateway.with([](Knobs& knobs) { knobs.refusedJobs = 1; });
+  EXPECT_EQ(szl(0x0011, word, false), refusedWith(503));
+  EXPECT_EQ(sent(), ".J..");
 
-  Buffer answer;
+  Buffer answer(1000);
+  call(MPI_V2_MPI_BausteinDatenImAGAbfragen, answer.data(), hex("'0A00001'").data(), hex("0A 0001").data(),
+       Buffer(6).data(), Buffer(6).data(), &word, &word, &word, &word);
+  EXPECT_EQ(sent(), ".J..F");
+
   EXPECT_EQ(statusOfFlag(answer), kDone);
   EXPECT_EQ(sent(), ".J...F..F");
 

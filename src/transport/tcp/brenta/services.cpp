@@ -2,10 +2,10 @@
 #include "support/utility.h"
 #include "transport/dialog/commands.h"
 #include "transport/dialog/jobs.h"
+#include "transport/dialog/life_cycle.h"
 #include "transport/dialog/queries.h"
 #include "transport/tcp/brenta/brenta.h"
 #include "transport/tcp/brenta/link.h"
-#include "transport/tcp/hosted/restart.h"
 
 namespace tq4 {
 namespace {
@@ -48,8 +48,8 @@ int Brenta_AGUrloeschen(TMPI_V2Class& connection, ErrorWord& error) {
     return -400;
   }
   U_MyDelay(kSettleMs);
-  if (!awaitPlcAfterReset(connection, pdu::Brenta_TeilnehmerErreichbar)) {
-    return -300;
+  if (!dialog::awaitPlcAfterReset(connection, pdu::Brenta_TeilnehmerErreichbar)) {
+    return dialog::kNoStationList;
   }
   return connection.reconnect(error) == 0 ? 0 : -301;
 }

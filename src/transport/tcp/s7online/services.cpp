@@ -1,8 +1,8 @@
 // The S7 services over S7ONLINE: the shared dialogues, with this transport's step codes.
 #include "transport/dialog/commands.h"
 #include "transport/dialog/jobs.h"
+#include "transport/dialog/life_cycle.h"
 #include "transport/dialog/queries.h"
-#include "transport/tcp/hosted/restart.h"
 #include "transport/tcp/s7online/link.h"
 #include "transport/tcp/s7online/s7online.h"
 
@@ -52,8 +52,8 @@ int S7Online_AGUrloeschen(TMPI_V2Class& connection, ErrorWord& error) {
   if (!reopenAccessPoint(connection)) {
     return -100;
   }
-  if (!awaitPlcAfterReset(connection, pdu::S7Online_TeilnehmerErreichbar)) {
-    return -300;
+  if (!dialog::awaitPlcAfterReset(connection, pdu::S7Online_TeilnehmerErreichbar)) {
+    return dialog::kNoStationList;
   }
   // It sends nothing here, and cannot fail.
   connection.reintroduce(error);

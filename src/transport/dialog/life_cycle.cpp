@@ -1,12 +1,12 @@
-#include "transport/tcp/hosted/restart.h"
+#include "transport/dialog/life_cycle.h"
 
 #include "support/utility.h"
 
-namespace tq4 {
+namespace tq4::dialog {
 
 bool awaitPlcAfterReset(TMPI_V2Class& connection, pdu::Station (*lookUp)(Bytes list, unsigned station)) {
   constexpr int kMostLists = 100;
-  // A PLC that is listed this early has not even left the bus yet.
+  // A PLC that is in one of the first lists has not even left the bus yet.
   constexpr int kEarlyLists = 4;
   constexpr std::uint32_t kResetMs = 9000;
 
@@ -25,4 +25,4 @@ bool awaitPlcAfterReset(TMPI_V2Class& connection, pdu::Station (*lookUp)(Bytes l
   return true;
 }
 
-}  // namespace tq4
+}  // namespace tq4::dialog
