@@ -42,6 +42,7 @@ class ArchiveSink : public ByteSink {
       : file_{file}, progress_{std::move(progress)} {}
 
   bool write(Bytes piece) override;
+  [[nodiscard]] bool begun() const { return head_.size() != 0; }
   // Whether all the bytes that the head announced have come.
   [[nodiscard]] bool complete() const;
 

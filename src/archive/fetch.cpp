@@ -44,7 +44,9 @@ int fetchInto(TMPI_V2Class& connection, std::string_view fileName, ErrorWord& er
   ArchiveSink sink{file, [&](std::size_t written) { connection.reportProgress(written); }};
   const int result = connection.SDB32769Empfangen(sdbId(kArchiveBlock), sink, error);
   file.close();
-  return result != 0 || file.fail() || (error == 0 && !sink.complete()) ? kArchiveNotFetched : 0;
+  // A refusal at the start is told by its error word alone. A part of an archive must not pass for the whole.
+  const bool refused = error != 0 && !sink.begun();
+  return result == 0 && !file.fail() && (sink.complete() || refused) ? 0 : kArchiveNotFetched;
 }
 
 }  // namespace

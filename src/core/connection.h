@@ -51,6 +51,7 @@ class TMPI_V2Class : public Settings {
   int PDUFestlegen(ErrorWord& error) { return call(services_.PDUFestlegen, error); }
   int FehlerBeseitigenMitKomuAufbau(ErrorWord& error);
   int KommunikationAbschliessen() { return call(services_.KommunikationAbschliessen); }
+  void releaseHandles() { call(services_.releaseHandles); }
   int MPISchnittstelleSchliessen() { return call(services_.MPISchnittstelleSchliessen); }
   int ErreichbareTeilnehmer(ByteWriter& list) { return call(services_.ErreichbareTeilnehmer, list); }
   int GetDirektAngeschlosseneCPU(std::uint8_t& address) { return call(services_.GetDirektAngeschlosseneCPU, address); }

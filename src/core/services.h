@@ -84,6 +84,9 @@ struct Services {
   Entry<ErrorWord&> PDUFestlegen;
   Entry<ErrorWord&> FehlerBeseitigenMitKomuAufbau;
   Entry<> KommunikationAbschliessen;
+  // When the host deletes the connection: gives back the handles that another maker's library keeps for it. This is
+  // no destructor's work, because at shut-down that library may have ended before ours.
+  Entry<> releaseHandles;
   Entry<> MPISchnittstelleSchliessen;
   Entry<ByteWriter&> ErreichbareTeilnehmer;
   Entry<std::uint8_t&> GetDirektAngeschlosseneCPU;

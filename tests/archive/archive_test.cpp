@@ -21,6 +21,7 @@ constexpr sim::BlockId kArchive{BlockType::SDB, 32769};
 constexpr std::size_t kChunk = 222;
 constexpr std::uint8_t kNextPart = 0x1B;
 constexpr std::uint8_t kEnded = 0x1C;
+constexpr std::uint8_t kStartUpload = 0x1D;
 constexpr std::uint8_t kUploadPart = 0x1E;
 constexpr std::uint8_t kInsert = 0x28;
 
@@ -202,8 +203,11 @@ TEST_P(Archives, ReportAnErrorInTheMiddleOfTheUploadAndLeaveWhatCame) {
   const Buffer content = pattern(1000);
   ASSERT_EQ(send(content), kDone);
   cpu.inject(sim::fault::refuse(0xD20E), with(kUploadPart, 3));
-  EXPECT_EQ(fetch(), refusedWith(0xD20E));
+  EXPECT_EQ(fetch(), (Outcome{-506, 0xD20E}));
   EXPECT_EQ(folder.read("copy.zip"), sim::copyOf(sim::slice(content, 0, 2 * kChunk - headSize())));
+
+  cpu.inject(sim::fault::refuse(0xD241), with(kStartUpload, 1));
+  EXPECT_EQ(fetch(), refusedWith(0xD241));
   EXPECT_EQ(fetch(), kDone);
 }
 
@@ -236,6 +240,12 @@ TEST_P(ArchivesOverIso, NameTheListThatCouldNotBeRead) {
   EXPECT_EQ(send(pattern(2)), refusedWith(511));
 }
 
+TEST_P(ArchivesOverIso, WhoseFileGoesWhileTheCpuIsAskedCannotBeOpened) {
+  cpu.inject(sim::fault::rewrite([&](Buffer& /*answer*/) { std::filesystem::remove(folder.file("project")); }));
+  EXPECT_EQ(send(pattern(10)), refusedWith(525));
+  EXPECT_THAT(progress, IsEmpty());
+}
+
 TEST_P(ArchivesOverIso, AreReadWhileTheyAreSentAndFailWhenTheFileShrinks) {
   onProgress = [&] { std::filesystem::resize_file(folder.file("project"), 50'000); };
   EXPECT_EQ(send(pattern(100'000)), (Outcome{-505, 0}));
@@ -262,6 +272,13 @@ TEST_P(ArchivesOverIso, ThatEndShortAreAFailure) {
   // A whole block, whose head announces more than it holds.
   cpu.with([](sim::State& state) { state.blocks.at(kArchive).at(29) = 1; });
   EXPECT_EQ(fetch(), (Outcome{-506, 0}));
+}
+
+TEST_P(ArchivesOverIso, AreNotFetchedWithoutTheirWholeDescriptor) {
+  ASSERT_EQ(send(pattern(10)), kDone);
+  cpu.inject(sim::fault::cutTo(100), with(kUploadPart));
+  EXPECT_EQ(fetch(), (Outcome{-505, 0}));
+  EXPECT_EQ(fetchedName, folder.file("copy"));
 }
 
 TEST_P(ArchivesOverIso, TouchNoPathThatTheCpuMadeUp) {

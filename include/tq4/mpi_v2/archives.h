@@ -35,8 +35,9 @@ TQ4_API short MPI_V2_MPI_DateiInEEPROMSenden(int id, char* fileName, unsigned sh
  * `progress` counts the file's bytes. A call that fails later leaves the longer name and the part of the file it has.
  *
  * Results: -504 the CPU's mode could not be read, -505 nor the descriptor, -506 the archive did not arrive whole or
- * could not be written. Error words: 510 no file name, 511 the CPU's answer makes no sense, 0xD209 it holds no archive,
- * 524 the descriptor has no extension that a file name can take, 508 the file cannot be created. */
+ * could not be written; a CPU that broke off leaves its error word beside it. Error words: 510 no file name, 511 the
+ * CPU's answer makes no sense, 0xD209 it holds no archive, 524 the descriptor has no extension that a file name can
+ * take, 508 the file cannot be created. */
 TQ4_API short MPI_V2_MPI_SDB32769EmpfangenUndAlsDateiAblegen(int id, char* fileName, char* extension,
                                                              TQ4_PROGRESS_CALLBACK progress, short* error);
 

@@ -21,7 +21,8 @@ enum TQ4_TRANSPORT {
  * there are 100 already. */
 TQ4_API bool MPI_V2_NeueInstanzAnlegen(int* id, unsigned short transport);
 
-/* Deletes a connection with its trace file and sockets. It sends nothing, so close the communication first. */
+/* Deletes a connection with its trace file, its sockets, its S7ONLINE access point and its Brenta line and adapter. It
+ * sends no telegram and leaves COM ports open, so close the communication first. */
 TQ4_API bool MPI_V2_InstanzLoeschen(int id);
 
 /* The connection's transport; 0xFFFF for an unknown id. */

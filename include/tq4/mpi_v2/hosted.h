@@ -32,8 +32,8 @@ TQ4_API bool MPI_V2_SimaticManagerDLLFreigeben();
  * number in `error`: -1 and 65535 when S7onlinx.dll is not loaded, -1 and 510 without a name. */
 TQ4_API int SimaticManager_OpenS7online(int id, char* accessPoint, int* error);
 
-/* Closes the access point if it is open, as MPI_V2_MPI_KommunikationAbschliessen does; deleting the connection does
- * not. Returns 1, and 0 for an unknown id. */
+/* Closes the access point if it is open, as MPI_V2_MPI_KommunikationAbschliessen and MPI_V2_InstanzLoeschen do.
+ * Returns 1, and 0 for an unknown id. */
 TQ4_API int SimaticManager_CloseS7online(int id);
 
 #endif

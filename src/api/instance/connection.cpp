@@ -19,7 +19,12 @@ bool MPI_V2_NeueInstanzAnlegen(int* id, unsigned short transport) {
   return *id != -1;
 }
 
-bool MPI_V2_InstanzLoeschen(int id) { return deleteInstance(id); }
+bool MPI_V2_InstanzLoeschen(int id) {
+  return withConnection(id, false, [&](TMPI_V2Class& connection) {
+    connection.releaseHandles();
+    return deleteInstance(id);
+  });
+}
 
 unsigned short MPI_V2_GetUebertragungsWeg(int id) {
   return withConnection<unsigned short>(id, 0xFFFF,

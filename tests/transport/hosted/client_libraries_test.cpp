@@ -86,6 +86,18 @@ TEST_P(Hosted, NothingReachesALibraryThatWasFreed) {
   EXPECT_EQ(MPI_V2_MPI_KommunikationAbschliessen(id), 0);
 }
 
+// The rig counts the handles in the end.
+TEST_P(Hosted, DeletingAConnectionGivesBackItsHandlesAndNoOthers) {
+  int second = -1;
+  ASSERT_TRUE(MPI_V2_NeueInstanzAnlegen(&second, GetParam().kind));
+  station.rig().connect(second);
+  cpu.clearLog();
+  EXPECT_TRUE(MPI_V2_InstanzLoeschen(second));
+  EXPECT_THAT(cpu.received(), testing::IsEmpty());
+  EXPECT_EQ(year(), 0x24);
+  EXPECT_TRUE(MPI_V2_InstanzLoeschen(id));
+}
+
 // It comes either before the next request goes out, or just before the answer to that.
 TEST_P(Hosted, ALateAnswerIsNotTakenForTheNextOne) {
   std::uint8_t nextYear = 0x30;

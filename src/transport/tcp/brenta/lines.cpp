@@ -173,7 +173,7 @@ void addLine(Services& services) {
   services.EinleitungsSequenz = introduce;
   services.KommunikationZumAGAufbauen = connect;
   services.AktionszaehlerRuecksetzen = dialog::resetCountersOnly;
-  services.KommunikationAbschliessen = close;
+  services.KommunikationAbschliessen = services.releaseHandles = close;
   services.ErreichbareTeilnehmer = listStations;
 }
 

@@ -127,6 +127,12 @@ int S7Online_ErreichbareTeilnehmer(TMPI_V2Class& connection, ByteWriter& list) {
   return listed && list.bytes(answer.data().first(kStations)).ok() ? 0 : -1;
 }
 
+int close(TMPI_V2Class& connection) {
+  connection.EinleitungErfolgt = false;
+  S7Online_ZugangspunktSchliessen(connection);
+  return 0;
+}
+
 }  // namespace
 
 int S7Online_ZugangspunktOeffnen(TMPI_V2Class& connection, const std::string& name, int& error) {
@@ -155,11 +161,7 @@ void S7Online_ZugangspunktSchliessen(TMPI_V2Class& connection) {
 void addS7OnlineConnect(Services& services) {
   services.EinleitungsSequenz = dialog::nothingToIntroduce;
   services.KommunikationZumAGAufbauen = S7Online_KommunikationZumAGAufbauen;
-  services.KommunikationAbschliessen = [](TMPI_V2Class& connection) {
-    connection.EinleitungErfolgt = false;
-    S7Online_ZugangspunktSchliessen(connection);
-    return 0;
-  };
+  services.KommunikationAbschliessen = services.releaseHandles = close;
   services.ErreichbareTeilnehmer = S7Online_ErreichbareTeilnehmer;
 }
 
