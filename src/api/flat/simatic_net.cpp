@@ -10,22 +10,25 @@ using namespace tq4::api;
 
 namespace {
 
+ErrorWord loadLibrary() {
+  const bool loaded = MPI_V2_SimaticManagerDLLFunktionenSindGeladen() || MPI_V2_SimaticManagerDLLFunktionenLaden();
+  return loaded ? 0 : kNoConnection;
+}
+
+// After a failure the connection is deleted, which closes the access point.
 ErrorWord openAccessPoint(std::int32_t id) {
-  if (!MPI_V2_SimaticManagerDLLFunktionenSindGeladen() && !MPI_V2_SimaticManagerDLLFunktionenLaden()) {
-    return kNoConnection;
-  }
   char name[] = "S7Online";
   int error = 0;
-  if (SimaticManager_OpenS7online(id, name, &error) < 0 || error != 0) {
-    SimaticManager_CloseS7online(id);
-    return errors::kCommunication;
-  }
-  return 0;
+  return SimaticManager_OpenS7online(id, name, &error) >= 0 && error == 0 ? 0 : errors::kCommunication;
 }
 
 }  // namespace
 
 bool MPI_A_Einleitung_SimaticNet(int32_t* id, uint16_t* error) {
+  if (id != nullptr && !flatResult(error, loadLibrary)) {
+    *id = -1;
+    return false;
+  }
   return openConnection(TQ4_S7ONLINE, id, error, openAccessPoint,
                         Introduction{.highestAddress = 31, .ownAddress = 0, .closeLink = SimaticManager_CloseS7online});
 }
