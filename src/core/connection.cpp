@@ -21,6 +21,7 @@ void S7_AktionszaehlerRuecksetzen(TMPI_V2Class& connection) {
   connection.FolgenummerSenden = pdu::kFirstSequenceNumber;
   connection.FolgenummerEmpfangen = pdu::kFirstSequenceNumber;
   connection.PDUReferenz = pdu::kFirstReference;
+  connection.duePushes = {};
   if (connection.Verbindungsreferenz >= kFirstRenewedReference) {
     renewReference(connection);
   }
@@ -147,6 +148,7 @@ int TMPI_V2Class::callWithPdu(Entry entry, Poll poll, ByteWriter& answer, ErrorW
   }
   const std::optional<Bytes> bare = pduOfRequest(poll.request);
   poll.request = bare.value_or(Bytes{});
+  poll.receiveOnly = poll.receiveOnly && !duePushes.wasPassedOver(poll.job);
   return bare ? entry(*this, poll, answer, error) : errors::kBadArgument;
 }
 

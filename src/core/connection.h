@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/attachments.h"
+#include "core/due_pushes.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/trace.h"
@@ -32,6 +33,7 @@ class TMPI_V2Class : public Settings {
   std::uint16_t FolgenummerEmpfangen = pdu::kFirstSequenceNumber;
   std::uint16_t PDUReferenz = pdu::kFirstReference;
   std::uint16_t KommunikationAlive = 0;
+  DuePushes duePushes;
   Trace trace;
 
   template <class T>

@@ -23,6 +23,8 @@ Type typeOf(Bytes pdu) {
 
 std::uint16_t referenceOf(Bytes pdu) { return ByteReader{pdu}.u16At(kReference); }
 
+std::uint16_t jobOf(Bytes pdu) { return ByteReader{pdu}.u16At(kSubfunction); }
+
 Function functionOf(Bytes request) {
   ByteReader in{request};
   return {lowByte(in.u8At(kTypeAndGroup) & 0x0FU), in.u8At(kSubfunction)};

@@ -74,6 +74,8 @@ constexpr Function kSzl{4, 0x01};
 // None when the bytes are no S7 PDU.
 Type typeOf(Bytes pdu);
 std::uint16_t referenceOf(Bytes pdu);
+// The number by which the PLC knows the job that a userdata answer or push belongs to.
+std::uint16_t jobOf(Bytes pdu);
 // The function that a userdata request asks for.
 Function functionOf(Bytes request);
 

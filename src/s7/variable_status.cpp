@@ -4,7 +4,7 @@ namespace tq4 {
 namespace {
 
 // A job that has been polled and has not pushed yet must not be polled again, only waited for.
-struct DuePushes {
+struct PendingPolls {
   bool StatusVarKontiAntwortAusstehend = false;
   bool SteuernVarKontiAntwortAusstehend = false;
 };
@@ -60,7 +60,7 @@ int S7_AufrufSteuernVarSingleShot_Zusammenhaengend(TMPI_V2Class& connection, pdu
 
 int S7_EinleitungStatusVarKontinuierlich(TMPI_V2Class& connection, pdu::Variables list, std::uint8_t trigger, bool once,
                                          std::uint16_t& job, ErrorWord& error) {
-  connection.state<DuePushes>().StatusVarKontiAntwortAusstehend = false;
+  connection.state<PendingPolls>().StatusVarKontiAntwortAusstehend = false;
   JobRequest request;
   const bool built =
       pdu::S7_StatusVarBefehlAufbauen(request, list, {.continuous = true, .trigger = trigger, .once = once});
@@ -70,7 +70,7 @@ int S7_EinleitungStatusVarKontinuierlich(TMPI_V2Class& connection, pdu::Variable
 
 int S7_EinleitungSteuernVarKontinuierlich(TMPI_V2Class& connection, pdu::Variables list, std::uint8_t trigger,
                                           bool once, std::uint16_t& job, ErrorWord& error) {
-  connection.state<DuePushes>().SteuernVarKontiAntwortAusstehend = false;
+  connection.state<PendingPolls>().SteuernVarKontiAntwortAusstehend = false;
   JobRequest request;
   const bool built =
       pdu::S7_SteuernVarBefehlAufbauen(request, list, {.continuous = true, .trigger = trigger, .once = once});
@@ -81,7 +81,7 @@ int S7_EinleitungSteuernVarKontinuierlich(TMPI_V2Class& connection, pdu::Variabl
 int S7_StatusVarKontinuierlichAufrufen(TMPI_V2Class& connection, std::uint16_t job, ByteWriter& answer, int& pending,
                                        ErrorWord& error) {
   error = 0;
-  bool& due = connection.state<DuePushes>().StatusVarKontiAntwortAusstehend;
+  bool& due = connection.state<PendingPolls>().StatusVarKontiAntwortAusstehend;
   const int result = connection.StatusVariableKontinuierlichAbfragen({pdu::kPollRequest, job, due}, answer, error);
   return result != 0 ? result : concludePoll(connection, job, errors::kVariableStatusPending, due, pending, error);
 }
@@ -89,7 +89,7 @@ int S7_StatusVarKontinuierlichAufrufen(TMPI_V2Class& connection, std::uint16_t j
 int S7_SteuernVarKontinuierlichAufrufen(TMPI_V2Class& connection, std::uint16_t job, bool discard, ByteWriter& answer,
                                         int& pending, ErrorWord& error) {
   error = 0;
-  bool& due = connection.state<DuePushes>().SteuernVarKontiAntwortAusstehend;
+  bool& due = connection.state<PendingPolls>().SteuernVarKontiAntwortAusstehend;
   const int result =
       connection.SteuernVariableKontinuierlichAbfahren({pdu::kPollRequest, job, due, discard}, answer, error);
   return result != 0 ? result : concludePoll(connection, job, errors::kVariableControlPending, due, pending, error);

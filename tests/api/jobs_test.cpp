@@ -141,6 +141,37 @@ TEST_P(Services, ContinuousStatusFollowsTheCpu) {
   EXPECT_EQ(pending, 0);
 }
 
+TEST_P(Services, AnOverduePushIsNeitherTakenForAnotherNorLost) {
+  cpu.write({Area::Flags, 0}, hex("11 22"));
+  Records<Variable> watched{{variable(0x0101, 0, 1)}};
+  Records<Variable> other{{variable(0x0101, 1, 1)}};
+  Answer answer;
+  int pending = -1;
+  const unsigned short job = startJob(MPI_V2_MPI_EinleitungStatusVarKontinuierlich, id, watched);
+  const auto poll = [&] {
+    return call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.bytes.data(), &answer.length, job, &pending);
+  };
+  const auto valueFor = [&](Records<Variable>& list) {
+    EXPECT_EQ(MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.bytes.data(), answer.length, list.data(), 0), 1);
+    return list[0].valueRead;
+  };
+
+  cpu.holdPushes(true);
+  station.setTimeout(kShortTimeout);
+  ASSERT_EQ(poll(), kDone);
+  ASSERT_EQ(pending, 1);
+  station.setTimeout(kPatientTimeout);
+
+  // The program reaches its trigger point just when the single shot has been acknowledged, so both push at once.
+  cpu.with([](sim::State& state) { state.nextJobReleasesPushes = true; });
+  ASSERT_EQ(singleShot(MPI_V2_MPI_AufrufStatusVarSingleShot, id, other, answer), kDone);
+  EXPECT_EQ(valueFor(other), 0x22U);
+
+  ASSERT_EQ(poll(), kDone);
+  EXPECT_EQ(pending, 0);
+  EXPECT_EQ(valueFor(watched), 0x11U);
+}
+
 TEST_P(Services, ContinuousControlWritesAtEveryPoll) {
   Records<Variable> list{{variable(0x2101, 2, 1, 0xA5)}};
   Answer answer;

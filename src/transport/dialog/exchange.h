@@ -66,6 +66,7 @@ class Exchange {
   // Clears the error word.
   Exchange(Link& link, ErrorWord& error);
 
+  [[nodiscard]] TMPI_V2Class& connection() const { return connection_; }
   [[nodiscard]] int result() const { return result_; }
   bool fail(int code);
 

@@ -3,6 +3,24 @@
 namespace tq4::dialog {
 namespace {
 
+// Receives what comes next for a job. The overdue push of another one looks just like its own but for the number.
+bool receivePush(Exchange& exchange, std::uint16_t job, Expect expect, const PushSteps& steps,
+                 std::chrono::microseconds wait = {}) {
+  DuePushes& due = exchange.connection().duePushes;
+  while (exchange.receive(expect, steps.receive, wait)) {
+    const std::uint16_t pushed = pdu::jobOf(exchange.pdu());
+    if (!exchange.isPush(pdu::kAnyProgramFunction) || pushed == job || !due.passOver(pushed)) {
+      due.forget(job);
+      return true;
+    }
+    if (!exchange.confirm(steps.confirm)) {
+      break;
+    }
+    exchange.advanceAnswer();
+  }
+  return false;
+}
+
 // Takes the verdict from the acknowledgement just received and, unless it is a refusal, the push that follows.
 int completeSingleShot(Exchange& exchange, pdu::Function function, std::size_t headSize, const Steps& steps,
                        const PushSteps& pushSteps, ByteWriter& answer, ErrorWord& error) {
@@ -10,11 +28,12 @@ int completeSingleShot(Exchange& exchange, pdu::Function function, std::size_t h
   if (error != 0) {
     return exchange.finish(steps.confirm);
   }
+  const std::uint16_t job = pdu::jobOf(exchange.pdu());
   if (!exchange.confirm(steps.confirm)) {
     return exchange.result();
   }
   exchange.advanceAnswer();
-  if (!exchange.receive(Expect::Push, pushSteps.receive)) {
+  if (!receivePush(exchange, job, Expect::Push, pushSteps)) {
     return exchange.result();
   }
   if (!exchange.isPush(function)) {
@@ -37,6 +56,7 @@ bool requestPush(Exchange& exchange, const Poll& poll, const Steps& steps, Error
     return exchange.fail(steps.header);
   }
   error = pdu::userdataError(exchange.pdu());
+  exchange.connection().duePushes.expect(poll.job);
   if (!exchange.confirm(steps.confirm)) {
     return false;
   }
@@ -81,7 +101,7 @@ int startJob(Link& link, Bytes request, const Steps& steps, std::uint16_t& job, 
   if (!exchange.isResponse(pdu::kAnyProgramFunction)) {
     return steps.header;
   }
-  job = ByteReader{exchange.pdu()}.u16At(pdu::kSubfunction);
+  job = pdu::jobOf(exchange.pdu());
   error = pdu::userdataError(exchange.pdu());
   return exchange.finish(steps.confirm);
 }
@@ -107,7 +127,7 @@ int pollJob(Link& link, const Poll& poll, const Cycle& cycle, const Steps& steps
     }
   }
 
-  if (!exchange.receive(Expect::CyclicPush, pushSteps.receive, cycle.wait)) {
+  if (!receivePush(exchange, poll.job, Expect::CyclicPush, pushSteps, cycle.wait)) {
     if (!exchange.silent() || cycle.pending == 0) {
       return exchange.result();
     }

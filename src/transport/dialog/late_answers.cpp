@@ -22,11 +22,10 @@ bool LateAnswers::mark(MutableBytes job) {
 
 void LateAnswers::expect(Expect what) {
   expected_ = what;
-  pushDue_ = pushDue_ || what == Expect::CyclicPush;
   due_ = due_ || what == Expect::Push || what == Expect::PlcJob;
 }
 
-bool LateAnswers::admit(MutableBytes pdu) {
+bool LateAnswers::admit(MutableBytes pdu, DuePushes& duePushes) {
   if (pdu::isAnswer(pdu)) {
     if (abandoned_ != 0) {
       if (ByteReader{pdu}.u8At(kCount) != abandoned_) {
@@ -37,9 +36,15 @@ bool LateAnswers::admit(MutableBytes pdu) {
     due_ = due_ && !(expected_ == Expect::Answer && pdu::referenceOf(pdu) == reference_);
     return true;
   }
+  if (expected_ != Expect::Answer) {
+    return true;
+  }
+  if (pdu::isPush(pdu, pdu::kAnyProgramFunction) && duePushes.passOver(pdu::jobOf(pdu))) {
+    return false;
+  }
   // Pushes and jobs of the PLC carry no count, but they follow their answer: one that precedes it is an old one.
   const bool pushOrJob = pdu::typeOf(pdu) == pdu::Type::Userdata || pdu::typeOf(pdu) == pdu::Type::Job;
-  return (abandoned_ == 0 && !pushDue_) || expected_ != Expect::Answer || !pushOrJob;
+  return abandoned_ == 0 || !pushOrJob;
 }
 
 }  // namespace tq4::dialog

@@ -18,18 +18,16 @@ class LateAnswers {
   void expect(Expect what);
   // Whether a PDU that came during that wait belongs to it; if not, the link drops it and waits on. The count is
   // wiped from an admitted answer, so hosts never see it.
-  bool admit(MutableBytes pdu);
+  bool admit(MutableBytes pdu, DuePushes& duePushes);
   // The dialogue has accepted what came.
-  void settle() { due_ = pushDue_ = false; }
-  // What came may come again, because the other side has not learnt that it arrived.
+  void settle() { due_ = false; }
+  // Something may yet come for the last job although it has had its answer: the other side has not learnt that it
+  // arrived.
   void unsettle() { due_ = true; }
-  // Something may yet come for the last job, although it has had its answer.
-  void abandon() { due_ = true; }
 
  private:
   std::uint8_t abandoned_ = 0;
-  bool due_ = false;      // the PLC still owes something for the last job
-  bool pushDue_ = false;  // a continuous job may push at any time
+  bool due_ = false;  // the PLC still owes something for the last job
   std::uint16_t reference_ = 0;
   Expect expected_ = Expect::Answer;
 };

@@ -33,7 +33,7 @@ Outcome NetLinkLink::sendJob(Bytes pdu, Secret secret) {
   }
   // A CPU repeats a telegram that was not acknowledged, so even an answer that did come may come again.
   if (state_.outOfStep) {
-    state_.lateAnswers.abandon();
+    state_.lateAnswers.unsettle();
   }
   state_.outOfStep = state_.lateAnswers.mark(telegram.written().subspan(kNumberSize));
   return send(telegram.written(), secret.behind(kNumberSize));
@@ -95,7 +95,7 @@ dialog::Received NetLinkLink::receive(Expect expect, std::chrono::microseconds t
     acknowledged_ = false;
     indication_.clear();
     const MutableBytes payload = indication_.bytes(message.payload).written();
-    if (state_.lateAnswers.admit(payload.subspan(std::min(kPduInIndication, payload.size())))) {
+    if (state_.lateAnswers.admit(payload.subspan(std::min(kPduInIndication, payload.size())), connection().duePushes)) {
       return accept(expect);
     }
     state_.skipped = payload[kPduInIndication - 1];

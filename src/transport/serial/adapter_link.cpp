@@ -67,7 +67,8 @@ dialog::Received AdapterLink::receive(Expect expect, std::chrono::microseconds t
       return {announced};
     }
     dialog::Received received = takeAnnounced(expect);
-    if (!received.outcome.done() || lateAnswers_.admit(received_.written().subspan(received.head.size()))) {
+    if (!received.outcome.done() ||
+        lateAnswers_.admit(received_.written().subspan(received.head.size()), connection().duePushes)) {
       // The adapter repeats a telegram until it has our final acknowledge.
       lateAnswers_.unsettle();
       return received;

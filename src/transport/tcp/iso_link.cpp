@@ -89,7 +89,7 @@ dialog::Received IsoLink::receive(dialog::Expect expect, std::chrono::microsecon
       return {frame.outcome};
     }
     const MutableBytes pdu = frame.bytes.subspan(frame.bytes.size() > kDataHeaderSize ? kDataHeaderSize : 0);
-    if (state_.lateAnswers.admit(pdu)) {
+    if (state_.lateAnswers.admit(pdu, connection().duePushes)) {
       return {.pdu = pdu};
     }
   } while (!deadline.expired());

@@ -63,6 +63,9 @@ void startJob(Exchange& exchange) {
     return;
   }
   checkOrder(exchange, order);
+  if (std::exchange(exchange.state.nextJobReleasesPushes, false)) {
+    exchange.state.pushesHeld = false;
+  }
 
   const bool continuous = wordAt(order.parameter, 2) != 0;
   const std::uint16_t number = nextJobNumber(exchange.partner, subfunction);

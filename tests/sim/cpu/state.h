@@ -113,6 +113,7 @@ struct State {
   std::map<std::uint16_t, Registers> executedStatements;
   // While set, the program reaches no trigger point: status and control jobs stay pending.
   bool pushesHeld = false;
+  bool nextJobReleasesPushes = false;
 };
 
 }  // namespace tq4::sim

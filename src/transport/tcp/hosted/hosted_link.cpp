@@ -44,7 +44,7 @@ bool HostedLink::isWanted(Expect expect, MutableBytes pdu) {
       expect == Expect::Answer) {
     return false;
   }
-  return leftovers_.lateAnswers.admit(pdu);
+  return leftovers_.lateAnswers.admit(pdu, connection().duePushes);
 }
 
 Outcome HostedLink::confirm() {
