@@ -3,13 +3,13 @@
 #include "core/instances.h"
 #include "platform/tcp_socket.h"
 #include "tq4/mpi_v2/connection.h"
-#include "transport/gateway/netlink.h"
-#include "transport/gateway/netlink_pro.h"
+#include "transport/gateway/netlink/netlink.h"
+#include "transport/gateway/netlink_pro/netlink_pro.h"
 #include "transport/serial/ports.h"
 #include "transport/serial/serial.h"
 #include "transport/tcp/brenta/binding.h"
 #include "transport/tcp/brenta/brenta.h"
-#include "transport/tcp/iso.h"
+#include "transport/tcp/iso/iso.h"
 #include "transport/tcp/s7online/s7online.h"
 
 namespace tq4::api {

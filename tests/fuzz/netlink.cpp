@@ -1,4 +1,4 @@
-#include "transport/gateway/netlink.h"
+#include "transport/gateway/netlink/netlink.h"
 
 #include "fuzz/gateway.h"
 

@@ -1,4 +1,4 @@
-#include "transport/gateway/netlink_pro.h"
+#include "transport/gateway/netlink_pro/netlink_pro.h"
 
 #include "fuzz/gateway.h"
 

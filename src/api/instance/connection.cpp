@@ -3,7 +3,7 @@
 #include "api/guard.h"
 #include "api/library.h"
 #include "support/ip_address.h"
-#include "transport/tcp/iso.h"
+#include "transport/tcp/iso/iso.h"
 
 using namespace tq4;
 using namespace tq4::api;

@@ -3,8 +3,8 @@
 #include "api/guard.h"
 #include "support/ip_address.h"
 #include "transport/gateway/bus_parameters.h"
-#include "transport/gateway/netlink.h"
-#include "transport/gateway/netlink_pro.h"
+#include "transport/gateway/netlink/netlink.h"
+#include "transport/gateway/netlink_pro/netlink_pro.h"
 
 using namespace tq4;
 using namespace tq4::api;

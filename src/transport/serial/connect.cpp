@@ -1,6 +1,6 @@
 // The life of an MPI connection through the PC adapter or the USB cable, and what the adapter knows of its bus.
 #include "transport/dialog/commands.h"
-#include "transport/serial/adapter_link.h"
+#include "transport/serial/link.h"
 #include "transport/serial/ports.h"
 #include "transport/serial/serial.h"
 #include "transport/serial/telegrams.h"

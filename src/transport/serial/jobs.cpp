@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "transport/serial/adapter_link.h"
+#include "transport/serial/link.h"
 #include "transport/serial/serial.h"
 
 namespace tq4::serial {

@@ -3,7 +3,7 @@
 #include "support/utility.h"
 #include "transport/dialog/commands.h"
 #include "transport/dialog/life_cycle.h"
-#include "transport/serial/adapter_link.h"
+#include "transport/serial/link.h"
 #include "transport/serial/ports.h"
 #include "transport/serial/reconnect.h"
 #include "transport/serial/serial.h"

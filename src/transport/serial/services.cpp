@@ -1,7 +1,7 @@
 // The S7 services over the PC adapter: the shared dialogues, with this transport's step codes.
 #include "transport/dialog/commands.h"
 #include "transport/dialog/queries.h"
-#include "transport/serial/adapter_link.h"
+#include "transport/serial/link.h"
 #include "transport/serial/serial.h"
 #include "transport/serial/telegrams.h"
 

@@ -4,7 +4,7 @@
 #include "support/utility.h"
 #include "transport/dialog/download.h"
 #include "transport/dialog/upload.h"
-#include "transport/serial/adapter_link.h"
+#include "transport/serial/link.h"
 #include "transport/serial/reconnect.h"
 #include "transport/serial/serial.h"
 

@@ -7,8 +7,8 @@
 #include "support/hex_literal.h"
 #include "support/text.h"
 #include "transport/gateway/management/netlink_data.h"
-#include "transport/gateway/netlink.h"
-#include "transport/gateway/netlink_messages.h"
+#include "transport/gateway/netlink/messages.h"
+#include "transport/gateway/netlink/netlink.h"
 
 namespace tq4 {
 namespace {

@@ -3,8 +3,8 @@
 #include "support/scoped_value.h"
 #include "transport/gateway/management/broadcast.h"
 #include "transport/gateway/management/netlink_pro_messages.h"
-#include "transport/gateway/netlink_pro.h"
-#include "transport/gateway/netlink_pro_frames.h"
+#include "transport/gateway/netlink_pro/frames.h"
+#include "transport/gateway/netlink_pro/netlink_pro.h"
 
 namespace tq4 {
 namespace {

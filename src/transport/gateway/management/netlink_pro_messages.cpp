@@ -1,7 +1,7 @@
 #include "transport/gateway/management/netlink_pro_messages.h"
 
 #include "support/text.h"
-#include "transport/gateway/netlink_pro_frames.h"
+#include "transport/gateway/netlink_pro/frames.h"
 
 namespace tq4 {
 namespace {

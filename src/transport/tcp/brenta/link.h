@@ -4,7 +4,7 @@
 #include <array>
 
 #include "transport/tcp/brenta/binding.h"
-#include "transport/tcp/hosted/hosted_link.h"
+#include "transport/tcp/hosted/link.h"
 
 namespace tq4 {
 

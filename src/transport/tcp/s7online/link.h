@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "transport/tcp/hosted/hosted_link.h"
+#include "transport/tcp/hosted/link.h"
 #include "transport/tcp/s7online/request_block.h"
 #include "transport/tcp/s7online/s7online.h"
 

@@ -3,8 +3,8 @@
 #include "support/text.h"
 #include "transport/dialog/commands.h"
 #include "transport/dialog/life_cycle.h"
-#include "transport/tcp/iso.h"
-#include "transport/tcp/iso_link.h"
+#include "transport/tcp/iso/iso.h"
+#include "transport/tcp/iso/link.h"
 
 namespace tq4 {
 namespace {

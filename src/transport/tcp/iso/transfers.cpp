@@ -1,7 +1,7 @@
 // Uploads and downloads over ISO-on-TCP.
 #include "transport/dialog/transfer_codes.h"
-#include "transport/tcp/iso.h"
-#include "transport/tcp/iso_link.h"
+#include "transport/tcp/iso/iso.h"
+#include "transport/tcp/iso/link.h"
 
 namespace tq4 {
 namespace {

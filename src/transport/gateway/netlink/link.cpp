@@ -1,4 +1,4 @@
-#include "transport/gateway/netlink_link.h"
+#include "transport/gateway/netlink/link.h"
 
 #include "transport/gateway/bus.h"
 

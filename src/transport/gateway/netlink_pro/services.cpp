@@ -4,8 +4,8 @@
 #include "transport/dialog/life_cycle.h"
 #include "transport/dialog/queries.h"
 #include "transport/gateway/bus.h"
-#include "transport/gateway/netlink_pro.h"
-#include "transport/gateway/netlink_pro_link.h"
+#include "transport/gateway/netlink_pro/link.h"
+#include "transport/gateway/netlink_pro/netlink_pro.h"
 
 namespace tq4 {
 namespace {

@@ -1,7 +1,7 @@
 // Uploads and downloads over a NetLink.
 #include "transport/dialog/transfer_codes.h"
-#include "transport/gateway/netlink.h"
-#include "transport/gateway/netlink_link.h"
+#include "transport/gateway/netlink/link.h"
+#include "transport/gateway/netlink/netlink.h"
 
 namespace tq4 {
 namespace {

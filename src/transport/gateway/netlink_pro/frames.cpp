@@ -1,6 +1,6 @@
-#include "transport/gateway/netlink_pro_frames.h"
+#include "transport/gateway/netlink_pro/frames.h"
 
-#include "transport/gateway/netlink_pro.h"
+#include "transport/gateway/netlink_pro/netlink_pro.h"
 
 namespace tq4 {
 namespace {

@@ -4,8 +4,8 @@
 #include "transport/dialog/jobs.h"
 #include "transport/dialog/patient_link.h"
 #include "transport/dialog/queries.h"
-#include "transport/tcp/iso.h"
-#include "transport/tcp/iso_link.h"
+#include "transport/tcp/iso/iso.h"
+#include "transport/tcp/iso/link.h"
 
 namespace tq4 {
 namespace {

@@ -1,4 +1,4 @@
-#include "transport/tcp/hosted/hosted_link.h"
+#include "transport/tcp/hosted/link.h"
 
 #include <utility>
 

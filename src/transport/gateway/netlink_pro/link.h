@@ -1,7 +1,7 @@
 // S7 PDUs over a NetLink PRO: each travels in one frame, behind the address pair. The gateway does the acknowledging.
 #pragma once
 
-#include "transport/gateway/netlink_pro_frames.h"
+#include "transport/gateway/netlink_pro/frames.h"
 
 namespace tq4 {
 

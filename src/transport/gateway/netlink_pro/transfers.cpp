@@ -1,7 +1,7 @@
 // Uploads and downloads over a NetLink PRO.
 #include "transport/dialog/transfer_codes.h"
-#include "transport/gateway/netlink_pro.h"
-#include "transport/gateway/netlink_pro_link.h"
+#include "transport/gateway/netlink_pro/link.h"
+#include "transport/gateway/netlink_pro/netlink_pro.h"
 
 namespace tq4 {
 namespace {

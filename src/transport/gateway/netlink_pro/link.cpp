@@ -1,4 +1,4 @@
-#include "transport/gateway/netlink_pro_link.h"
+#include "transport/gateway/netlink_pro/link.h"
 
 namespace tq4 {
 

@@ -5,8 +5,8 @@
 #include "transport/dialog/patient_link.h"
 #include "transport/dialog/queries.h"
 #include "transport/gateway/bus.h"
-#include "transport/gateway/netlink.h"
-#include "transport/gateway/netlink_link.h"
+#include "transport/gateway/netlink/link.h"
+#include "transport/gateway/netlink/netlink.h"
 
 namespace tq4 {
 namespace {

@@ -1,4 +1,4 @@
-#include "transport/tcp/iso_link.h"
+#include "transport/tcp/iso/link.h"
 
 #include "support/hex_literal.h"
 

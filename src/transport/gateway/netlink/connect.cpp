@@ -3,8 +3,8 @@
 #include "transport/dialog/commands.h"
 #include "transport/dialog/life_cycle.h"
 #include "transport/gateway/bus.h"
-#include "transport/gateway/netlink.h"
-#include "transport/gateway/netlink_link.h"
+#include "transport/gateway/netlink/link.h"
+#include "transport/gateway/netlink/netlink.h"
 
 namespace tq4 {
 namespace {

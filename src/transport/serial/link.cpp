@@ -1,4 +1,4 @@
-#include "transport/serial/adapter_link.h"
+#include "transport/serial/link.h"
 
 #include "platform/clock.h"
 #include "transport/serial/telegrams.h"

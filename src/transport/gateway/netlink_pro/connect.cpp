@@ -5,8 +5,8 @@
 #include "transport/dialog/life_cycle.h"
 #include "transport/gateway/bus.h"
 #include "transport/gateway/bus_parameters.h"
-#include "transport/gateway/netlink_pro.h"
-#include "transport/gateway/netlink_pro_link.h"
+#include "transport/gateway/netlink_pro/link.h"
+#include "transport/gateway/netlink_pro/netlink_pro.h"
 
 namespace tq4 {
 namespace {

@@ -1,8 +1,8 @@
-#include "transport/gateway/netlink_messages.h"
+#include "transport/gateway/netlink/messages.h"
 
 #include "support/hex_literal.h"
 #include "support/utility.h"
-#include "transport/gateway/netlink.h"
+#include "transport/gateway/netlink/netlink.h"
 
 namespace tq4 {
 namespace {

@@ -2,7 +2,7 @@
 // message to the gateway precedes every step.
 #pragma once
 
-#include "transport/gateway/netlink_messages.h"
+#include "transport/gateway/netlink/messages.h"
 
 namespace tq4 {
 
