@@ -21,6 +21,24 @@ std::size_t findComment(std::string_view stored, bool& quoted) {
   return std::string_view::npos;
 }
 
+// A list that breaks off with ",\" may go on behind empty lines and comments. Gives the stored line where it does so,
+// if the first one with any content from `position` on holds values.
+std::optional<int> restOfList(std::string_view start, std::span<char* const> stored, int position) {
+  if (!U_LeerzeichenAmEndeEntfernen(start).ends_with(',')) {
+    return std::nullopt;
+  }
+  for (; position < std::ssize(stored); ++position) {
+    const std::string_view line = stored[position];
+    const std::string values = U_LeerzeichenEntfernen(line.substr(0, line.find(';')));
+    if (!values.empty() && !isPiece(stored[position - 1])) {
+      const bool isModuleNumber = std::all_of(values.begin(), values.end(), isDigit) &&
+                                  GSD_SchluesselwortPruefen(start, "Module", Match::Loose);
+      return leadingNumber(values) && !behind(values, '=') && !isModuleNumber ? std::optional{position} : std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 // The number in "keyword = number".
 std::optional<std::uint16_t> blockNumber(std::string_view line, std::string_view keyword) {
   line = U_LeerzeichenAmAnfangEntfernen(line);
@@ -76,6 +94,7 @@ void LogicalLines::join(std::span<char* const> stored, int first) {
   bool quoted = false;
   bool inComment = false;
   bool continued = true;
+  int resumesAt = first;
   while (continued && next < size()) {
     const std::string_view part = stored[next];
     spans_[next++].begin = text_.size();
@@ -90,7 +109,9 @@ void LogicalLines::join(std::span<char* const> stored, int first) {
       continued = text_.size() > begin && text_.back() == '\\';
       if (continued) {
         text_.pop_back();
+        resumesAt = restOfList(std::string_view{text_}.substr(begin), stored, next).value_or(next);
       }
+      continued = continued || next <= resumesAt;
     }
   }
   // Backwards, because cutting the end of the text may have taken back what earlier parts had added.

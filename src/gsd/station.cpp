@@ -2,12 +2,14 @@
 #include "tq4/gsd/station.h"
 
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "gsd/bitmap.h"
 #include "gsd/query.h"
 #include "gsd/station_keywords.h"
 #include "gsd/values.h"
+#include "support/ascii.h"
 #include "support/text.h"
 
 namespace tq4::gsd {
@@ -22,7 +24,10 @@ int convert(std::string_view line, const keyword::Numeric& entry, Output& output
   if (!text) {
     return entry.rule == Rule::Choice ? entry.whenMalformed : 0;
   }
-  const auto number = leadingNumber(*text);
+  // An indented continuation line leaves blanks inside a number.
+  const std::string squeezed = U_LeerzeichenEntfernen(*text);
+  const auto whole = leadingNumber(squeezed);
+  const auto number = whole && whole->rest.empty() ? whole : leadingNumber(*text);
   std::int64_t value = number ? number->value : 0;
   const bool fits = std::in_range<Output>(value);
   bool valid = fits;

@@ -81,6 +81,22 @@ TEST(GsdModules, AreFetchedByIndexFromAStartLine) {
   EXPECT_EQ(fetch(0, 0), "-102");
 }
 
+TEST(GsdModules, AContinuedListGoesOnBehindCommentsAndEmptyLines) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"; outputs\n\n 0x20, \\\n;\n48,0 ; last\n7", "10 20 30 00"},
+      {";" + std::string(500, '1') + "\n0x20", "10 20"},
+      {";0x20\nEndModule", "10"},
+      {";0x20\n7\nEndModule", "10"},
+      {"\n500_supp = 1", "10"},
+  };
+  for (const auto& [rest, identifier] : cases) {
+    const LoadedGsd file = loadGsd("Module = \"m\" 0x10, \\\n" + rest);
+    GsdList list{1};
+    EXPECT_EQ(GSD_GetAlleModulStringsUndKennungsBytes(file.get(), list.data(), 0, 1, 0), 0) << rest;
+    EXPECT_EQ(toHex(list.identifier(0)), identifier) << rest;
+  }
+}
+
 TEST(GsdModules, MalformedOnesAreRefused) {
   GsdList list{1};
   bool flag = false;

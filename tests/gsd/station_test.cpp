@@ -53,6 +53,7 @@ TEST(GsdStation, ConvertsEachKindOfValue) {
       {ask(GSD_GetMaxInputLenVonStation, "Max_Input_Len = 65536"), {0, 65535}},
       {ask(GSD_GetSlaveFamilyVonStation, "Slave_Family = 3@Box@4x"), {0, 3}},
       {ask(GSD_GetIdentNummerVonStation, "Ident_Number = 0x80f3"), {0, 0x80F3}},
+      {ask(GSD_GetIdentNummerVonStation, "Ident_Number = 0x80\\\n  F3"), {0, 0x80F3}},
       {ask(GSD_GetIdentNummerVonStation, "Ident_Number = 40000"), {0, 40000}},
       {ask(GSD_GetIdentNummerVonStation, "Ident_Number = 80F3"), {-1, 0}},
       {ask(GSD_GetIdentNummerVonStation, "Ident_Number = 0x180F3"), {-1, 0}},
