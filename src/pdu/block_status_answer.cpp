@@ -7,7 +7,8 @@ namespace {
 std::optional<Bytes> dataOf(Bytes answer, bool dataOnly) {
   ByteReader in{answer};
   const std::size_t pdu = jobPduOffset(answer).value_or(kAdapterHeadSize);
-  const Bytes data = dataOnly ? in.bytes(in.u16()) : in.bytesAt(pdu + kPushData, in.u16At(pdu + kJobDataLength));
+  const std::size_t length = in.u16At(dataOnly ? 0 : pdu + kJobDataLength);
+  const Bytes data = length == 0 ? Bytes{} : in.bytesAt(dataOnly ? sizeof(std::uint16_t) : pdu + kPushData, length);
   return in.ok() ? std::optional{data} : std::nullopt;
 }
 

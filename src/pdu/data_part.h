@@ -12,7 +12,10 @@ struct DataPart {
   Bytes rest;        // from behind the length field to the end of the answer, to which further parts may be joined
   bool moreFollows;  // the CPU holds another part ready
 
-  [[nodiscard]] Bytes payload() const { return rest.first(std::min(announcedLength, rest.size())); }
+  // Without whatever trails the announced data. A length of 0 in front of data says nothing about where they end.
+  [[nodiscard]] Bytes payload() const {
+    return announcedLength == 0 ? rest : rest.first(std::min(announcedLength, rest.size()));
+  }
 };
 
 // None when the answer carries no data. A host may also pass the data part without the PDU's header.

@@ -1,5 +1,7 @@
 #include "transport/dialog/queries.h"
 
+#include "pdu/data_part.h"
+
 namespace tq4::dialog {
 namespace {
 
@@ -23,13 +25,19 @@ std::optional<Bytes> payloadOf(Bytes answer) {
   return in.ok() ? std::optional{payload} : std::nullopt;
 }
 
+// What an answer adds to a list.
+Bytes recordsOf(Bytes answer) {
+  const std::optional<pdu::DataPart> data = pdu::dataPartOf(answer);
+  return data ? data->payload() : Bytes{};
+}
+
 // Whether the answer is a refusal, or else holds all the data that it announces.
 bool isWhole(Bytes answer) { return errorOfAnswerWithoutData(answer) != 0 || payloadOf(answer); }
 
 // Further parts are joined to the data that the first answer announces, not to whatever trails them.
 void dropTrailingBytes(const Exchange& exchange, ByteWriter& answer) {
-  if (const std::optional<Bytes> payload = payloadOf(exchange.pdu())) {
-    answer.shortenTo(exchange.headSize() + pdu::kPayload + payload->size());
+  if (hasData(exchange.pdu())) {
+    answer.shortenTo(exchange.headSize() + pdu::kPayload + recordsOf(exchange.pdu()).size());
   }
 }
 
@@ -69,12 +77,11 @@ int readSzl(Link& link, SzlQuery& query, const Steps& steps, SzlRefusal refusal,
     return refusal == SzlRefusal::Fails ? steps.header : exchange.finish(steps.confirm);
   }
 
-  const std::optional<Bytes> payload = payloadOf(exchange.pdu());
-  if (!payload) {
+  if (!isWhole(exchange.pdu())) {
     return steps.header;
   }
   if (!query.followUp) {
-    ByteReader list{*payload};
+    ByteReader list{recordsOf(exchange.pdu())};
     if (list.u16At(0) != query.id || list.u16At(2) != query.index || !list.ok()) {
       return steps.header;
     }
@@ -113,7 +120,7 @@ int listBlocks(Link& link, std::uint16_t blockType, const Steps& steps, ByteWrit
     if (exchange.finish(steps.header) != 0 || !askForList(exchange, followUp, further)) {
       return exchange.result();
     }
-    const Bytes entries = hasData(exchange.pdu()) ? *payloadOf(exchange.pdu()) : Bytes{};
+    const Bytes entries = recordsOf(exchange.pdu());
     error = answer.bytes(entries).ok() ? errorOfAnswerWithoutData(exchange.pdu()) : errors::kBufferTooSmall;
     more = moreFollows(exchange.pdu()) && !entries.empty();
   }

@@ -133,6 +133,18 @@ TEST_F(IsoDialogues, BytesBehindTheDataOfAPartAreNotJoinedIn) {
   }
 }
 
+TEST_F(IsoDialogues, APartThatLeavesItsLengthAtZeroLosesNoRecords) {
+  ASSERT_EQ(blockList(), kDone);
+  const Buffer expected = answeredData();
+  for (const std::size_t part : {0, 1}) {
+    cpu.inject(setByte(kDataStart - 1, 0), part);
+    EXPECT_EQ(blockList(), kDone);
+    EXPECT_EQ(answeredData(), expected);
+  }
+  cpu.inject(setByte(kDataStart - 1, 0), 0);
+  EXPECT_EQ(szl(), kDone);
+}
+
 TEST_F(IsoDialogues, AJoinedAnswerThatOutgrowsItsBufferIsAnError) {
   fill(2300, 100);
   EXPECT_EQ(blockList(), refusedWith(521));
