@@ -32,7 +32,7 @@ constexpr Steps kStack{
 constexpr dialog::PushSteps kPush{.receive = {-9, -10}, .header = -10, .confirm = {-11, -12}};
 constexpr dialog::PushSteps kCyclicPush{.receive = {-9, -5}, .header = -10, .confirm = {-11, -12}};
 
-// For the dialogues whose final acknowledge is followed by one more acknowledge message, as stage 2.
+// For the dialogue whose final acknowledge is followed by one more acknowledge message, as stage 2.
 class TrailingLink : public NetLinkLink {
  public:
   using NetLinkLink::NetLinkLink;
@@ -130,15 +130,18 @@ int NetLink_UhrzeitUebergeben(TMPI_V2Class& connection, pdu::DateAndTime clock, 
 }
 
 int NetLink_InfoUeberAGAbfragen(TMPI_V2Class& connection, SzlQuery& query, ByteWriter& answer, ErrorWord& error) {
-  TrailingLink link{connection};
+  NetLinkLink link{connection};
   if (query.followUp) {
     link.skipAcknowledge();
   }
-  const int result = dialog::readSzl(
-      link, query, {.send = {-1, -1, -2, -3}, .receive = kReceive, .header = -5, .confirm = {-6, -6, -7}},
-      dialog::SzlRefusal::Fails, answer, error);
-  // Here alone the refusal of a job is acknowledged too.
-  return result == 0 && error == errors::kJobRefused && !link.acknowledge() ? -4 : result;
+  const int result =
+      dialog::readSzl(link, query, {.send = {-1, -1, -2, -3}, .receive = kReceive, .header = -5, .confirm = -6},
+                      dialog::SzlRefusal::Fails, answer, error);
+  // An acknowledge message ends this exchange, also when the job was refused.
+  if (result != 0 || link.acknowledge()) {
+    return result;
+  }
+  return error == errors::kJobRefused ? -4 : -7;
 }
 
 int NetLink_AnzahlBausteineImAGAbfragen(TMPI_V2Class& connection, ByteWriter& answer, ErrorWord& error) {
