@@ -59,9 +59,9 @@ TEST_F(Queries, AListBeyondTheHostsRoomOrTheLastAnswerAllowedFails) {
   EXPECT_THAT(read(299, ids), FieldsAre(refusedWith(510), kUnset, 0));
   EXPECT_THAT(read(240 + 217, ids), FieldsAre(refusedWith(510), kUnset, 1));
   EXPECT_THAT(read(240 + 218, ids), FieldsAre(refusedWith(510), kUnset, 2));
-  EXPECT_THAT(read(2000, ids), FieldsAre(refusedWith(521), kUnset, 4));
+  EXPECT_THAT(read(2000, ids), FieldsAre(refusedWith(521), 4 * 214, 4));
   EXPECT_THAT(read(1000, slave), FieldsAre(refusedWith(510), 0, 4));
-  EXPECT_THAT(read(6000, slave), FieldsAre(refusedWith(521), 0, 19));
+  EXPECT_THAT(read(6000, slave), FieldsAre(refusedWith(521), 19 * 214, 19));
   cpu.setSzl(0x00B4, 0x1FFE, sim::Szl{2, pattern(19 * 214 - 8)});
   EXPECT_THAT(read(6000, slave), FieldsAre(kDone, 19 * 214, 19));
   EXPECT_THAT(read(300, slaveOnBus), FieldsAre(kDone, 18, 1));

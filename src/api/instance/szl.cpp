@@ -16,7 +16,7 @@ short joinList(int id, unsigned char* list, short size, unsigned short* length, 
   return service(id, {list, length, error}, [&](TMPI_V2Class& connection) {
     ByteWriter writer{hostBytes(list, size)};
     const int result = read(connection, writer, errorWord(error));
-    if (result == 0 && *error == 0) {
+    if (result == 0 && (*error == 0 || errorWord(error) == errors::kBufferTooSmall)) {
       *length = static_cast<unsigned short>(writer.size());
     } else if (onFailure == OnFailure::ClearLength) {
       *length = 0;
