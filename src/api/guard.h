@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "core/instances.h"
+#include "support/guarded.h"
 
 namespace tq4::api {
 
@@ -20,16 +21,6 @@ constexpr bool anyNull(Pointers... pointers) {
 
 inline bool allGiven(std::initializer_list<const void*> pointers) {
   return std::find(pointers.begin(), pointers.end(), nullptr) == pointers.end();
-}
-
-// The result of `work`, converted to the type of `failure`; `failure` when it throws.
-template <class Result, class Work>
-Result guarded(Result failure, Work&& work) noexcept {
-  try {
-    return static_cast<Result>(work());
-  } catch (...) {
-    return failure;
-  }
 }
 
 // The result of `work` on the connection; `unknown` when there is no such connection, or when it throws.

@@ -1,9 +1,10 @@
-// The arrays that hosts pass as a pointer and a signed length.
+// The arrays that hosts pass as a pointer and a signed length, and their texts.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 #include "support/bytes.h"
 
@@ -14,6 +15,10 @@ inline Bytes hostBytes(const unsigned char* bytes, int length) {
   return bytes != nullptr && length > 0 ? Bytes{bytes, static_cast<std::size_t>(length)} : Bytes{};
 }
 
+inline MutableBytes hostBytes(unsigned char* bytes, int length) {
+  return bytes != nullptr && length > 0 ? MutableBytes{bytes, static_cast<std::size_t>(length)} : MutableBytes{};
+}
+
 // Empty as well when one of the records is missing.
 template <class Record>
 std::span<Record* const> hostRecords(Record* const* records, int count) {
@@ -22,5 +27,8 @@ std::span<Record* const> hostRecords(Record* const* records, int count) {
   }
   return {records, static_cast<std::size_t>(count)};
 }
+
+// Empty for a null pointer.
+inline std::string_view hostText(const char* text) { return text != nullptr ? text : ""; }
 
 }  // namespace tq4::api

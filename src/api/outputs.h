@@ -5,17 +5,10 @@
 #include <string_view>
 
 #include "api/guard.h"
+#include "api/host_arrays.h"
 #include "support/text.h"
 
 namespace tq4::api {
-
-// Empty for a null pointer or a negative length.
-inline MutableBytes hostBytes(unsigned char* bytes, int length) {
-  return bytes != nullptr && length > 0 ? MutableBytes{bytes, static_cast<std::size_t>(length)} : MutableBytes{};
-}
-
-// Empty for a null pointer.
-inline std::string_view hostText(const char* text) { return text != nullptr ? text : ""; }
 
 // For a text whose length is bounded by the size that the export's comment names.
 inline void putText(char* target, std::string_view text) { copyText({target, text.size() + 1}, text); }

@@ -44,7 +44,9 @@ bool ArchiveSource::read(MutableBytes piece) {
 }
 
 // The shorter form until the byte that tells has come.
-Form ArchiveSink::form() const { return formWithCodeLength(ByteReader{head_.written()}.u8At(kCodeLength + 1)); }
+Form ArchiveSink::form() const {
+  return formWithCodeLength(ByteReader{head_.written()}.u8At(pdu::image::kCodeLength + 1));
+}
 
 // None until the head is whole, and for a head that makes no sense.
 std::optional<std::size_t> ArchiveSink::archiveSize() const {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "pdu/block_image.h"
 #include "pdu/block_names.h"
 #include "pdu/date_time.h"
 #include "support/bytes.h"
@@ -14,11 +15,9 @@ namespace tq4::archive {
 enum class Form : std::uint8_t { LoadMemory = 2, MemoryCard = 6 };
 
 constexpr std::size_t kContentLength = 28;
-constexpr std::size_t kCodeLength = 34;
-constexpr std::size_t kCode = 36;
 
 constexpr std::size_t codeLength(Form form) { return static_cast<std::size_t>(form); }
-constexpr std::size_t headSize(Form form) { return kCode + codeLength(form); }
+constexpr std::size_t headSize(Form form) { return pdu::image::kHeadSize + codeLength(form); }
 constexpr Form formWithCodeLength(std::size_t length) {
   return length == codeLength(Form::MemoryCard) ? Form::MemoryCard : Form::LoadMemory;
 }

@@ -1,4 +1,5 @@
 #include "archive/descriptor.h"
+#include "support/text.h"
 
 #include <algorithm>
 
@@ -24,7 +25,9 @@ class Records {
 
   // These numbers alone are little-endian.
   void addNumber(std::uint32_t value) {
-    add(std::array{lowByte(value), highByte(value), lowByte(value >> 16), highByte(value >> 16)});
+    std::array<std::uint8_t, sizeof value> digits{};
+    storeLittleEndian(value, digits);
+    add(digits);
   }
 
   [[nodiscard]] Bytes bytes() const { return bytes_.written(); }
@@ -81,7 +84,7 @@ std::optional<std::string> Archiv_SDB32768DateiendungErmitteln(Bytes image) {
   constexpr std::size_t kLongestExtension = 3;
 
   ByteReader in{image};
-  std::size_t record = headSize(formWithCodeLength(in.u16At(kCodeLength))) + kOpeningSize;
+  std::size_t record = headSize(formWithCodeLength(in.u16At(pdu::image::kCodeLength))) + kOpeningSize;
   for (std::uint8_t number = 1;; ++number) {
     if (record + kTailSize >= image.size() || in.u8At(record) != number) {
       return std::nullopt;
@@ -91,8 +94,7 @@ std::optional<std::string> Archiv_SDB32768DateiendungErmitteln(Bytes image) {
     }
     record += in.u8At(record + 1);
   }
-  const std::string_view field = asText(in.bytesAt(record + kRecordHeadSize, kLongestExtension));
-  const std::string_view extension = field.substr(0, field.find('\0'));
+  const std::string_view extension = textIn(asText(in.bytesAt(record + kRecordHeadSize, kLongestExtension)));
   if (in.u8At(record + 1) != kExtensionRecordSize || extension.empty() ||
       std::any_of(extension.begin(), extension.end(), isForbiddenInFileNames)) {
     return std::nullopt;

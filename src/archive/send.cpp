@@ -12,9 +12,6 @@
 namespace tq4::archive {
 namespace {
 
-// What the six digits of a download request can announce.
-constexpr std::uint64_t kLongestBlock = 999'999;
-
 class Sender {
  public:
   Sender(TMPI_V2Class& connection, Form form, const Project& project, Bytes additional, ErrorWord& error)
@@ -48,7 +45,8 @@ class Sender {
     if (fileSize_ == 0) {
       return kEmptyFile;
     }
-    const bool announceable = form_ == Form::LoadMemory || sentSize(fileSize_) + blockSize(form_, 0) <= kLongestBlock;
+    const bool announceable =
+        form_ == Form::LoadMemory || sentSize(fileSize_) + blockSize(form_, 0) <= pdu::kLongestAnnouncedLength;
     return announceable ? 0 : refuse(kCardTooSmall);
   }
 
@@ -91,7 +89,7 @@ class Sender {
         {sdbId(kDescriptorBlock), lengthText(descriptor_.size()), descriptor_.written()}, error_);
   }
 
-  // For a size up to kLongestBlock.
+  // For a size up to pdu::kLongestAnnouncedLength.
   [[nodiscard]] pdu::LengthText lengthText(std::size_t size) const {
     return pdu::S7_BausteinLaengeText_Long(static_cast<std::uint32_t>(size),
                                            static_cast<std::uint32_t>(codeLength(form_)))

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "pdu/block_image.h"
 #include "platform/files.h"
 #include "support/utility.h"
 
@@ -11,10 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kHeadSize = 14;
-constexpr std::uint16_t kImageMark = 0x7070;
-constexpr std::size_t kBlockId = 5;
-constexpr std::size_t kLength = 8;
+// The file is walked in pieces of this size, which hold all that is needed of a head.
+constexpr std::size_t kPieceSize = 14;
 
 struct Image : ImageHead {
   std::uint64_t offset;
@@ -48,7 +47,7 @@ ErrorWord walk(const fs::path& path, Visit visit) {
     return kFileFailure;
   }
   for (std::uint64_t offset = 0;;) {
-    const std::vector<std::uint8_t> piece = readOn(file, kHeadSize);
+    const std::vector<std::uint8_t> piece = readOn(file, kPieceSize);
     const std::optional<ImageHead> head = headOf(piece);
     if (file.bad()) {
       return kFileFailure;
@@ -56,14 +55,14 @@ ErrorWord walk(const fs::path& path, Visit visit) {
     if (!head && offset == 0) {
       return kNoWldFile;
     }
-    if (piece.size() < kHeadSize || (head && head->block[0] == 0)) {
+    if (piece.size() < kPieceSize || (head && head->block[0] == 0)) {
       return 0;
     }
     if (!head) {
-      offset += kHeadSize;
+      offset += kPieceSize;
       continue;
     }
-    if (head->length < kHeadSize) {
+    if (head->length < kPieceSize) {
       return kNoWldFile;
     }
     if (!visit(Image{*head, offset})) {
@@ -99,11 +98,11 @@ ErrorWord create(const fs::path& path, Bytes image) {
 
 std::optional<ImageHead> headOf(Bytes image) {
   ByteReader in{image};
-  if (image.size() < kHeadSize || in.u16At(0) != kImageMark) {
+  if (image.size() < kPieceSize || in.u16At(0) != pdu::image::kMark) {
     return std::nullopt;
   }
-  in.skip(kBlockId);
-  return ImageHead{{in.u8(), in.u8(), in.u8()}, in.u32At(kLength)};
+  in.skip(pdu::image::kBlockId);
+  return ImageHead{{in.u8(), in.u8(), in.u8()}, in.u32At(pdu::image::kLoadLength)};
 }
 
 ErrorWord WLD_BausteinLesen(std::string_view fileName, const pdu::ThreeByteId& block,

@@ -1,6 +1,5 @@
 #include "core/routing.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/ini_file.h"
@@ -22,7 +21,7 @@ constexpr const char* kUseRoutingKey = "MPI_Routing_RoutingVerwenden";
 
 constexpr long kHighestStoredSlotOrRack = 32;
 constexpr long kHighestSubnetWord = 0xFFFF;
-constexpr std::size_t kIpTextSize = sizeof(MPI_DLL_ROUTING_STRUCT::ZielBaugruppeIPAdresseStr);
+constexpr std::size_t kIpFieldSize = sizeof(MPI_DLL_ROUTING_STRUCT::ZielBaugruppeIPAdresseStr);
 
 // One section of an INI file. After the first key that is missing or cannot be written, it touches no other.
 class Section {
@@ -43,7 +42,7 @@ class Section {
   Number number(const char* key, long highest, Number fallback) {
     const std::string digits = text(key);
     ok_ = !digits.empty();
-    const long value = std::strtol(digits.c_str(), nullptr, 10);
+    const long long value = leadingDecimal(digits).value_or(0);
     return ok_ && value >= 0 && value <= highest ? static_cast<Number>(value) : fallback;
   }
 
@@ -53,9 +52,20 @@ class Section {
   bool ok_ = true;
 };
 
-bool fitsTheRecord(std::string_view ipText) { return ipText.size() < kIpTextSize; }
+bool fitsTheRecord(std::string_view ipText) { return ipText.size() < kIpFieldSize; }
 
 }  // namespace
+
+RoutedStation stationOf(const MPI_DLL_ROUTING_STRUCT& target, const Ipv4Address& noHost) {
+  if (target.ZielNetzIstMPI_DP != 0) {
+    return {{target.ZielBaugruppeMPI_DP_Adresse}, 1};
+  }
+  return {parseHostAddress(textIn(target.ZielBaugruppeIPAdresseStr)).value_or(noHost), noHost.size()};
+}
+
+void writeSubnetId(const MPI_DLL_ROUTING_STRUCT& target, ByteWriter& request) {
+  request.u16(target.ZielNetzSubnetzIDHigh).u16(0).u16(target.ZielNetzSubnetzIDLow);
+}
 
 bool Routing_StructKopieren(MPI_DLL_ROUTING_STRUCT& destination, MPI_DLL_ROUTING_STRUCT source) {
   const std::string_view ipText = textIn(source.ZielBaugruppeIPAdresseStr);

@@ -4,12 +4,28 @@
 #include <cstdint>
 #include <string_view>
 
+#include "support/bytes.h"
+#include "support/ip_address.h"
 #include "tq4/mpi_v2/routing.h"
 
 namespace tq4 {
 
 constexpr std::uint8_t kHighestBusAddress = 126;
 constexpr MPI_DLL_ROUTING_STRUCT kNoRouting{.ZielNetzIstMPI_DP = 1};
+
+// The target as a connect request names it within its subnet: by a bus address of one byte, or by an IP address.
+struct RoutedStation {
+  Ipv4Address address;  // zeros fill it up
+  std::size_t size;
+
+  [[nodiscard]] Bytes bytes() const { return Bytes{address}.first(size); }
+};
+
+// `noHost` stands for an IP text that names no host.
+RoutedStation stationOf(const MPI_DLL_ROUTING_STRUCT& target, const Ipv4Address& noHost = {0xFF, 0, 0, 0});
+
+constexpr std::size_t kSubnetIdSize = 6;
+void writeSubnetId(const MPI_DLL_ROUTING_STRUCT& target, ByteWriter& request);
 
 // Copies the IP text only up to its terminator. False, with nothing copied, when it has none.
 bool Routing_StructKopieren(MPI_DLL_ROUTING_STRUCT& destination, MPI_DLL_ROUTING_STRUCT source);

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/routing.h"
+#include "support/ip_address.h"
 #include "tq4/mpi_v2/bus_parameters.h"
 #include "tq4/types.h"
 
@@ -72,6 +74,11 @@ struct Settings {
   NETLINKPRO_BUS_PARAM_STRUCT NetLinkProBusParameter = kDefaultBusParameters;
   std::int32_t NetLinkProTimeOutLesen = 30000;
   std::int32_t NetLinkProTimeOutSchreiben = 1500;
+
+  // The address to which sockets are bound, all zero for any; none when the host's text is unusable.
+  [[nodiscard]] std::optional<Ipv4Address> networkCard() const {
+    return IPAdresseNetzwerkkartePC.empty() ? Ipv4Address{} : parseHostAddress(IPAdresseNetzwerkkartePC);
+  }
 };
 
 }  // namespace tq4

@@ -8,6 +8,7 @@
 
 #include "gsd/values.h"
 #include "support/ascii.h"
+#include "support/bytes.h"
 #include "support/text.h"
 #include "tq4/gsd/parameters.h"
 
@@ -227,9 +228,7 @@ std::size_t sizeOf(const Definition& definition) {
 void GSD_ParameterwertEintragen(const Definition& definition, std::span<std::uint8_t> bytes) {
   auto value = static_cast<std::uint32_t>(definition.defaultValue);
   if (definition.type != GSD_TYPE_BIT && definition.type != GSD_TYPE_BIT_AREA) {
-    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte, value >>= 8) {
-      *byte = static_cast<std::uint8_t>(value);
-    }
+    storeBigEndian(value, bytes);
     return;
   }
   const int first = definition.bitPositions[0];

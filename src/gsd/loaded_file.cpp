@@ -103,7 +103,7 @@ GSD_DATEI_VERWALTUNG_STRUCT* GSD_GSDDateiInVerwaltungsStructEinlesen(char* path,
   if (path == nullptr) {
     return nullptr;
   }
-  return guarded<LoadedFile*>(nullptr, [&] { return LoadedFile::GSD_DateiLaden(path).release(); });
+  return tq4::guarded<LoadedFile*>(nullptr, [&] { return LoadedFile::GSD_DateiLaden(path).release(); });
 }
 
 int GSD_GSDDateiVerwaltungsStrukturLoeschen(GSD_DATEI_VERWALTUNG_STRUCT* record) {

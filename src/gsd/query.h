@@ -1,22 +1,12 @@
 // What the exports have in common.
 #pragma once
 
-#include <exception>
 #include <span>
 
 #include "gsd/reader.h"
+#include "support/guarded.h"
 
 namespace tq4::gsd {
-
-// No exception may reach the host.
-template <typename Result, typename Body>
-Result guarded(Result failure, Body body) noexcept {
-  try {
-    return body();
-  } catch (const std::exception&) {
-    return failure;
-  }
-}
 
 // Checks the arguments and runs body(Reader&) from the start line.
 template <typename Body>

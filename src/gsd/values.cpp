@@ -158,7 +158,7 @@ int GSD_HexAngabeLesen(char* text, char separator, unsigned char* bytes, unsigne
   if (text == nullptr || *text == '\0' || bytes == nullptr || count == nullptr) {
     return GSD_ERROR_ARGUMENT;
   }
-  const bool read = guarded(false, [&] {
+  const bool read = tq4::guarded(false, [&] {
     return GSD_ByteListeLesen(text, separator, {bytes, GSD_PARAMETER_SIZE}, *count);
   });
   return read ? 0 : GSD_ERROR_BYTE_LIST;

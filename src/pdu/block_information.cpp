@@ -8,10 +8,10 @@ std::optional<BlockInformation> parseBlockInformation(Bytes answer) {
 
   ByteReader in{answer};
   BlockInformation block{};
-  ByteWriter{block.typeAndNumber}.bytes(in.bytesAt(kTypeAndNumber, block.typeAndNumber.size()));
+  in.intoAt(kTypeAndNumber, block.typeAndNumber);
   in.skip(kTimeStamps);
-  ByteWriter{block.codeTimeStamp}.bytes(in.bytes(block.codeTimeStamp.size()));
-  ByteWriter{block.interfaceTimeStamp}.bytes(in.bytes(block.interfaceTimeStamp.size()));
+  in.into(block.codeTimeStamp);
+  in.into(block.interfaceTimeStamp);
   for (std::uint16_t& length : block.lengths) {
     length = in.u16();
   }

@@ -10,7 +10,6 @@ namespace tq4::pdu {
 namespace {
 
 constexpr std::size_t kLongestName = 199;
-constexpr std::uint32_t kLongestAnnouncedLength = 999'999;
 
 struct Prefix {
   std::string_view text;

@@ -32,6 +32,7 @@ std::optional<std::string> S7_BausteinnameAusDreiByteKennung(std::span<const std
 
 // How a download request announces a block: '1', then both lengths with six digits each.
 using LengthText = std::array<std::uint8_t, 13>;
+constexpr std::uint32_t kLongestAnnouncedLength = 999'999;
 
 LengthText S7_BausteinLaengeText(std::uint16_t loadLength, std::uint16_t mc7Length);
 // None when a length has more than six digits.

@@ -147,7 +147,7 @@ std::optional<std::size_t> S7_GetAnzErwarteteBytesAusKennung(RequestWord word, B
     if (size == 0) {
       return std::nullopt;
     }
-    sum += kItemHeadSize + evenUp(size);
+    sum += kDataItemHeadSize + evenUp(size);
   }
   return sum;
 }

@@ -25,7 +25,6 @@ constexpr ErrorWord kStatusEvaluation = 603;
 constexpr ErrorWord kOperandUnavailable = 604;
 constexpr ErrorWord kCancelled = 605;
 constexpr ErrorWord kNotWritten = 706;
-constexpr ErrorWord kOperandNotAllowed = 707;
 constexpr ErrorWord kNotRead = 708;
 constexpr ErrorWord kTooManyItems = 721;
 constexpr ErrorWord kBadWidth = 723;

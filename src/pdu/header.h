@@ -33,6 +33,7 @@ constexpr std::size_t kJobFunction = 10;
 constexpr std::size_t kAckError = 10;
 constexpr std::size_t kAckHeaderSize = 12;
 constexpr std::size_t kAckFunction = 12;
+constexpr std::size_t kGrantedPduSize = 18;  // in the answer to the setup
 
 constexpr std::uint8_t kPiService = 0x28;
 constexpr std::uint8_t kSetupCommunication = 0xF0;
@@ -47,11 +48,15 @@ constexpr std::size_t kUserdataHeaderSize = 22;
 constexpr std::size_t kReturnCode = 22;
 constexpr std::size_t kPayloadLength = 24;
 constexpr std::size_t kPayload = 26;
+constexpr std::size_t kClock = 28;  // in the answer that brings the time of day
 
 // The high nibble of kTypeAndGroup
 constexpr std::uint8_t kPush = 0x00;
 constexpr std::uint8_t kRequest = 0x40;
 constexpr std::uint8_t kResponse = 0x80;
+
+// A data item begins with a return code, a transport size and a length.
+constexpr std::size_t kDataItemHeadSize = 4;
 
 // Return codes of a data item
 constexpr std::uint8_t kItemOk = 0xFF;

@@ -29,15 +29,10 @@ std::optional<std::size_t> jobPduOffset(Bytes answer) {
 }
 
 std::optional<std::uint32_t> readValue(ByteReader& in, std::size_t length) {
-  if (length > in.remaining()) {
+  if (length > in.remaining() || (length != 1 && length != 2 && length != 4)) {
     return std::nullopt;
   }
-  switch (length) {
-    case 1: return in.u8();
-    case 2: return in.u16();
-    case 4: return in.u32();
-    default: return std::nullopt;
-  }
+  return bigEndian(in.bytes(length));
 }
 
 }  // namespace tq4::pdu

@@ -20,7 +20,6 @@ constexpr std::size_t kExpectedLength = 36;  // of the data of each push
 constexpr std::size_t kPushData = 34;
 
 constexpr std::size_t kJobOperandSize = 6;
-constexpr std::size_t kItemHeadSize = 4;  // return code, transport size, length
 constexpr std::size_t kLongestJobRequest = 2000;
 
 // Asks a continuous job of any kind for its next push.

@@ -16,6 +16,6 @@ struct MpiParameters {
 bool isSdb0(BlockId block);
 
 // None when the image is no system data block or has no MPI record.
-std::optional<MpiParameters> S7_MPIParameterAusSDBLesen(Bytes image);
+std::optional<MpiParameters> S7_MPIParameterAusSDBLesen(Bytes sdb);
 
 }  // namespace tq4::pdu

@@ -25,7 +25,7 @@ std::optional<BStackDatenStruct> callOf(Bytes bytes) {
 
   ByteReader in{bytes};
   BStackDatenStruct call{};
-  ByteWriter{call.blockId}.bytes(in.bytes(kIdSize));
+  in.into(call.blockId);
   copyText(call.blockName, S7_BausteinnameAusDreiByteKennung(call.blockId).value_or(""));
   for (unsigned short* word : {&call.wordA, &call.wordB, &call.wordC, &call.wordD}) {
     *word = in.u16();

@@ -15,7 +15,7 @@ DiagnosePufferStruct entryOf(ByteReader record, std::size_t number) {
   for (unsigned short* word : {&entry.word4, &entry.word6, &entry.word8, &entry.word10}) {
     *word = record.u16();
   }
-  ByteWriter{entry.timeStamp}.bytes(record.bytes(sizeof entry.timeStamp));
+  record.into(entry.timeStamp);
   return entry;
 }
 
@@ -75,7 +75,7 @@ std::optional<CycleTimes> S7_Auswerten_SZL_0222_0001(Bytes answer) {
   }
   record->skip(kTimes);
   CycleTimes times{record->u16(), record->u16(), record->u16(), {}};
-  ByteWriter{times.start}.bytes(record->bytes(times.start.size()));
+  record->into(times.start);
   return times;
 }
 

@@ -1,7 +1,7 @@
 #include "pdu/transfers.h"
+#include "support/text.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace tq4::pdu {
@@ -47,7 +47,7 @@ std::optional<UploadStart> parseUploadStart(Bytes answer) {
   // CPUs end the answer with the digits. In a longer one they are looked for one byte further on.
   const std::size_t place = answer.size() > kLengthDigits + kDigitCount ? kLengthDigits + 1 : kLengthDigits;
   const std::string digits{asText(in.bytesAt(place, kDigitCount))};
-  const auto length = static_cast<std::size_t>(std::max(std::strtol(digits.c_str(), nullptr, 10), 0L));
+  const auto length = static_cast<std::size_t>(std::max(leadingDecimal(digits).value_or(0), 0LL));
   const UploadStart start{in.u8At(kUploadId), length};
   return in.ok() ? std::optional{start} : std::nullopt;
 }

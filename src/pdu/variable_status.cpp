@@ -1,4 +1,5 @@
 #include "pdu/variable_status.h"
+#include "tq4/operand.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,8 +22,6 @@ constexpr std::size_t kItemCount = 50;
 constexpr std::size_t kCountSize = 2;
 constexpr std::size_t kLongestRun = 255;
 
-constexpr std::uint16_t kTimerCode = 0x5401;
-constexpr std::uint16_t kCounterCode = 0x6401;
 constexpr std::uint16_t kByteWidth = 0x0100;  // in a code
 constexpr std::uint8_t kHighestBit = 7;
 
@@ -81,7 +80,7 @@ void beginRequest(ByteWriter& request, Function function, JobTiming timing, std:
 
 // `repetition` is the bit number in the items that write a bit.
 void appendItem(ByteWriter& request, std::uint16_t code, std::size_t repetition, const Variable& variable) {
-  const bool needsDbOne = variable.db == 0 && (code == kTimerCode || code == kCounterCode);
+  const bool needsDbOne = variable.db == 0 && (code == TQ4_TIMERS || code == TQ4_COUNTERS);
   request.u8(highByte(code)).u8(repetition).u16(needsDbOne ? 1 : variable.db).u16(variable.address);
 }
 
@@ -174,7 +173,7 @@ bool S7_StatusVarBefehlAufbauen(ByteWriter& request, Variables list, JobTiming t
   std::size_t expected = kCountSize;
   for (const Variable* variable : selection) {
     appendItem(request, statusCodeOf(*variable), lowByte(variable->code), *variable);
-    expected += kItemHeadSize + evenUp(lengthOf(*variable));
+    expected += kDataItemHeadSize + evenUp(lengthOf(*variable));
   }
   return finishJobRequest(request, kParameterSize, expected);
 }
@@ -187,7 +186,7 @@ bool S7_StatusVarZusammenhaengendBefehlAufbauen(ByteWriter& request, Variables l
   const Variable& first = *run.front();
   beginRequest(request, kVariableStatus, {}, 1);
   appendItem(request, statusCodeOf(first), S7_IstBitOperand(first.code) ? 1 : run.size(), first);
-  return finishJobRequest(request, kParameterSize, kCountSize + kItemHeadSize + evenUp(lengthOfRun(run)));
+  return finishJobRequest(request, kParameterSize, kCountSize + kDataItemHeadSize + evenUp(lengthOfRun(run)));
 }
 
 bool S7_SteuernVarBefehlAufbauen(ByteWriter& request, Variables list, JobTiming timing) {

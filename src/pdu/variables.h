@@ -10,7 +10,6 @@
 namespace tq4::pdu {
 
 constexpr std::size_t kItemSize = 10;
-constexpr std::size_t kDataItemHeadSize = 4;
 constexpr std::size_t kMaxVariableJobSize = 1500;
 
 enum class Area : std::uint8_t {

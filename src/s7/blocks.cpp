@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pdu/block_directory.h"
+#include "pdu/block_image.h"
 #include "pdu/date_time.h"
 
 namespace tq4 {
@@ -13,10 +14,6 @@ using pdu::BlockType;
 
 constexpr ErrorWord kSequenceError = 0x8404;
 constexpr ErrorWord kNoFurtherBlock = 0xD20E;
-
-constexpr std::size_t kLoadLength = 8;
-constexpr std::size_t kLongCodeLength = 32;
-constexpr std::size_t kCodeLength = 34;
 
 BausteinlisteStruct& listOf(BausteinverzeichnisStruct& directory, BlockType type) {
   switch (type) {
@@ -155,13 +152,13 @@ bool S7_BausteinVorhanden(TMPI_V2Class& connection, std::string_view name, Error
   return present;
 }
 
-std::uint32_t loadLengthOf(Bytes head) { return ByteReader{head}.u32At(kLoadLength); }
+std::uint32_t loadLengthOf(Bytes head) { return ByteReader{head}.u32At(pdu::image::kLoadLength); }
 
 int S7_BausteinAbbildInAGUebertragen(TMPI_V2Class& connection, Bytes image, std::string_view name, ErrorWord& error) {
   const std::optional<pdu::SevenByteId> block = pdu::GetBausteinAsciiSiebenByteKennung(name);
   ByteReader in{image};
   const Bytes whole = in.bytes(loadLengthOf(image));
-  const std::uint16_t codeLength = in.u16At(kCodeLength);
+  const std::uint16_t codeLength = in.u16At(pdu::image::kCodeLength);
   if (!block || !in.ok() || whole.size() > UINT16_MAX) {
     return kDownloadImpossible;
   }
@@ -176,9 +173,9 @@ int S7_BausteinAbbildInAGUebertragen_Long(TMPI_V2Class& connection, Bytes image,
   ByteReader in{image};
   const Bytes whole = in.bytes(loadLength);
   // Code blocks keep the size of their local data where the upper half of a long code length would stand.
-  const std::uint32_t longCodeLength = in.u32At(kLongCodeLength);
+  const std::uint32_t longCodeLength = in.u32At(pdu::image::kLongCodeLength);
   const auto lengths = pdu::S7_BausteinLaengeText_Long(
-      loadLength, longCodeLength <= loadLength ? longCodeLength : in.u16At(kCodeLength));
+      loadLength, longCodeLength <= loadLength ? longCodeLength : in.u16At(pdu::image::kCodeLength));
   if (!block || !in.ok() || !lengths) {
     return kDownloadImpossible;
   }

@@ -30,7 +30,6 @@ bool S7_BausteinVorhanden(TMPI_V2Class& connection, std::string_view name, Error
 // The result for a name or an image with which no download can be asked for.
 constexpr int kDownloadImpossible = -100;
 
-constexpr std::size_t kImageHeadSize = 36;
 // What the head of an image gives as the length of the whole.
 std::uint32_t loadLengthOf(Bytes head);
 

@@ -2,13 +2,13 @@
 
 #include "s7/operand_exchange.h"
 #include "s7/operand_plan.h"
+#include "support/ascii.h"
 
 namespace tq4 {
 namespace {
 
 constexpr std::size_t kMaxItems = 1000;
 constexpr std::size_t kGapReadAlong = 12;
-constexpr std::size_t kAreaSize = 65536;
 constexpr std::size_t kSmallestPduSize = 26;
 constexpr std::size_t kLargestPduSize = 1020;
 
@@ -27,12 +27,6 @@ std::optional<pdu::Item> locate(std::uint32_t code, std::uint32_t address, std::
 }
 
 bool isValueWidth(std::uint32_t width) { return width == 1 || width == 2 || width == 4; }
-
-void storeValue(std::uint32_t value, MutableBytes bytes) {
-  for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte, value >>= 8) {
-    *byte = lowByte(value);
-  }
-}
 
 ErrorWord verdict(const ExchangeResult& result, ErrorWord whenRejected) {
   if (result.failed) {
@@ -92,7 +86,7 @@ ErrorWord writeList(TMPI_V2Class& connection, Operands operands, Batching batchi
   }
   // In list order, so that the later of two operands wins the bytes they share.
   for (std::size_t i = 0; i < operands.size(); ++i) {
-    storeValue(operands[i].Wert, plan.dataOf(i, operands[i].Breite));
+    storeBigEndian(operands[i].Wert, plan.dataOf(i, operands[i].Breite));
   }
   return verdict(Operanden_SchreibenAustausch(connection, plan.items(), plan.data(), batching), errors::kNotWritten);
 }
@@ -139,7 +133,7 @@ ErrorWord writeRun(TMPI_V2Class& connection, OperandAddress address, std::span<c
   }
   const MutableBytes data = plan.data();
   for (std::size_t i = 0; i < values.size(); ++i) {
-    storeValue(values[i], data.subspan(i * sizeof(Value), sizeof(Value)));
+    storeBigEndian(values[i], data.subspan(i * sizeof(Value), sizeof(Value)));
   }
   return verdict(Operanden_SchreibenAustausch(connection, plan.items(), data, batching), errors::kNotWritten);
 }
@@ -169,7 +163,7 @@ ErrorWord Operanden_MixSchreiben_Pano(TMPI_V2Class& connection, Operands operand
 }
 
 std::optional<std::uint16_t> Operanden_KennungAusBuchstabe_MPI6(char letter) {
-  switch (letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter) {
+  switch (upperCase(letter)) {
     case 'A':
     case 'Q': return TQ4_OUTPUTS;
     case 'E':

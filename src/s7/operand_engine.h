@@ -10,6 +10,9 @@
 
 namespace tq4 {
 
+// The bytes that the addresses of one area can name.
+constexpr std::size_t kAreaSize = 65536;
+
 // Mixed lists. The width of a timer or counter becomes 2. After error 708 the values of all other operands are filled.
 
 using Operands = std::span<OperandenEintrag>;

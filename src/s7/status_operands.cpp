@@ -9,7 +9,6 @@
 namespace tq4 {
 namespace {
 
-constexpr std::size_t kAddressSpace = 65536;
 constexpr std::size_t kMostBytesInJob = 128;
 constexpr std::size_t kBytesPerRead = 110;
 constexpr std::size_t kWordsPerRead = 54;
@@ -28,7 +27,7 @@ bool isNumbered(OperandAddress address) { return address.code == TQ4_TIMERS || a
 std::size_t stepOf(OperandAddress address, std::size_t size) { return isNumbered(address) ? 1 : size; }
 
 bool isRun(OperandAddress address, std::size_t count, std::size_t size) {
-  return count != 0 && address.start + count * stepOf(address, size) <= kAddressSpace && !address.lacksDb();
+  return count != 0 && address.start + count * stepOf(address, size) <= kAreaSize && !address.lacksDb();
 }
 
 // The records of one job. They are the call's own, so that a host's list and its count are not disturbed.

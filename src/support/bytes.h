@@ -32,6 +32,29 @@ constexpr std::uint32_t bigEndian(Bytes digits) {
   return value;
 }
 
+// The same with the first byte lowest.
+constexpr std::uint32_t littleEndian(Bytes digits) {
+  std::uint32_t value = 0;
+  for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+    value = value << 8 | *digit;
+  }
+  return value;
+}
+
+// The reverse of these two. The number is cut to the width of `digits`.
+constexpr void storeBigEndian(std::uint32_t value, MutableBytes digits) {
+  for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit, value >>= 8) {
+    *digit = lowByte(value);
+  }
+}
+
+constexpr void storeLittleEndian(std::uint32_t value, MutableBytes digits) {
+  for (std::uint8_t& digit : digits) {
+    digit = lowByte(value);
+    value >>= 8;
+  }
+}
+
 // Reads big-endian fields, by offset or one after the other. A read beyond the end gives zero or an empty span and
 // clears ok() for good, so a parser takes all its fields and asks once.
 class ByteReader {
@@ -70,7 +93,15 @@ class ByteReader {
   constexpr std::uint16_t u16() { return static_cast<std::uint16_t>(bigEndian(bytes(2))); }
   constexpr std::uint32_t u32() { return bigEndian(bytes(4)); }
 
+  // These fill the whole of `field`, or leave it alone when the bytes run out.
+  constexpr void into(MutableBytes field) { copy(bytes(field.size()), field); }
+  constexpr void intoAt(std::size_t offset, MutableBytes field) { copy(bytesAt(offset, field.size()), field); }
+
  private:
+  static constexpr void copy(Bytes source, MutableBytes field) {
+    std::copy(source.begin(), source.end(), field.begin());
+  }
+
   Bytes bytes_;
   std::size_t position_ = 0;
   bool ok_ = true;

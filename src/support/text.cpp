@@ -1,6 +1,7 @@
 #include "support/text.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tq4 {
 namespace {
@@ -32,6 +33,12 @@ std::string_view textIn(std::span<const char> field) {
 std::string decimalText(std::uint32_t value, std::size_t digits) { return numberText(value, 10, digits); }
 
 std::string hexText(std::uint32_t value, std::size_t digits) { return numberText(value, 16, digits); }
+
+std::optional<long long> leadingDecimal(const std::string& text) {
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  return end != text.c_str() ? std::optional{value} : std::nullopt;
+}
 
 std::string toHostText(std::string_view utf8) {
   std::string text;

@@ -2,11 +2,12 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "support/text.h"
 
 namespace tq4 {
 namespace {
 
-std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string twoDigits(int value) { return decimalText(static_cast<std::uint32_t>(value), 2); }
 
 }  // namespace
 

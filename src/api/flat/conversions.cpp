@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "support/bytes.h"
 #include "tq4/mpi6/conversions.h"
@@ -11,16 +12,14 @@ namespace {
 constexpr int kWordBits = 16;
 
 template <typename Number>
+using PatternOf = std::conditional_t<sizeof(Number) == sizeof(std::uint16_t), std::uint16_t, std::uint32_t>;
+
+template <typename Number>
 bool fromBytes(Number* result, const std::uint8_t* bytes) {
   if (result == nullptr || bytes == nullptr) {
     return false;
   }
-  tq4::ByteReader reader{{bytes, sizeof(Number)}};
-  if constexpr (sizeof(Number) == sizeof(std::uint16_t)) {
-    *result = std::bit_cast<Number>(reader.u16());
-  } else {
-    *result = std::bit_cast<Number>(reader.u32());
-  }
+  *result = std::bit_cast<Number>(static_cast<PatternOf<Number>>(tq4::bigEndian({bytes, sizeof(Number)})));
   return true;
 }
 
@@ -29,12 +28,7 @@ bool toBytes(Number value, std::uint8_t* bytes) {
   if (bytes == nullptr) {
     return false;
   }
-  tq4::ByteWriter writer{{bytes, sizeof(Number)}};
-  if constexpr (sizeof(Number) == sizeof(std::uint16_t)) {
-    writer.u16(std::bit_cast<std::uint16_t>(value));
-  } else {
-    writer.u32(std::bit_cast<std::uint32_t>(value));
-  }
+  tq4::storeBigEndian(std::bit_cast<PatternOf<Number>>(value), {bytes, sizeof(Number)});
   return true;
 }
 

@@ -1,19 +1,17 @@
 #include "tq4/mpi_v2/archives.h"
 
 #include "api/guard.h"
+#include "api/outputs.h"
 #include "archive/archives.h"
-#include "support/text.h"
 
 using namespace tq4;
 using namespace tq4::api;
 
 namespace {
 
-std::string_view textOf(const char* text) { return text != nullptr ? text : ""; }
-
 archive::Project projectOf(const char* fileName, unsigned short blockNumber, const char* firstText,
                            const char* secondText, const char* extension) {
-  return {textOf(fileName), blockNumber, {textOf(firstText), textOf(secondText), textOf(extension)}};
+  return {hostText(fileName), blockNumber, {hostText(firstText), hostText(secondText), hostText(extension)}};
 }
 
 }  // namespace
@@ -44,13 +42,13 @@ short MPI_V2_MPI_DateiInEEPROMSenden(int id, char* fileName, unsigned short bloc
 short MPI_V2_MPI_SDB32769EmpfangenUndAlsDateiAblegen(int id, char* fileName, char* extension,
                                                      TQ4_PROGRESS_CALLBACK progress, short* error) {
   return service(id, {extension, error}, [&](TMPI_V2Class& connection) {
-    const std::string_view stem = textOf(fileName);
+    const std::string_view stem = hostText(fileName);
     std::string found;
     const int result =
         archive::Archiv_SDB32769EmpfangenUndAlsDateiAblegen(connection, stem, found, progress, errorWord(error));
     if (!found.empty()) {
-      copyText({extension, found.size() + 1}, found);
-      copyText({fileName + stem.size(), found.size() + 2}, '.' + found);
+      putText(extension, found);
+      putText(fileName + stem.size(), '.' + found);
     }
     return result;
   });

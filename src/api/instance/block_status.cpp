@@ -4,6 +4,7 @@
 
 #include "api/guard.h"
 #include "api/host_arrays.h"
+#include "support/ascii.h"
 #include "tq4/mpi_v2/connection.h"
 
 using namespace tq4;
@@ -132,8 +133,8 @@ unsigned short MPI_V2_GetOperandenKennung(char* text, unsigned short* size, int 
   }
   // Only what changes is written: the text may be a constant.
   for (char* letter = text; *letter != '\0'; ++letter) {
-    if (*letter >= 'a' && *letter <= 'z') {
-      *letter = static_cast<char>(*letter - 'a' + 'A');
+    if (upperCase(*letter) != *letter) {
+      *letter = upperCase(*letter);
     }
   }
   const std::optional<pdu::OperandKind> kind = pdu::S7_GetOperandenKennung(text, inDb != 0, forVariableStatus != 0);

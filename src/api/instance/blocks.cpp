@@ -2,6 +2,7 @@
 
 #include "api/outputs.h"
 #include "pdu/block_directory.h"
+#include "pdu/block_image.h"
 #include "s7/blocks.h"
 
 using namespace tq4;
@@ -26,7 +27,8 @@ short readDirectory(int id, BausteinverzeichnisStruct* directory, short* error,
 short download(int id, unsigned char* image, char* name, short* error,
                int (*send)(TMPI_V2Class&, Bytes, std::string_view, ErrorWord&)) {
   return service(id, {image, error}, [&](TMPI_V2Class& connection) {
-    const std::size_t length = std::max<std::size_t>(loadLengthOf({image, kImageHeadSize}), kImageHeadSize);
+    const std::size_t length =
+        std::max<std::size_t>(loadLengthOf({image, pdu::image::kHeadSize}), pdu::image::kHeadSize);
     return send(connection, {image, length}, hostText(name), errorWord(error));
   });
 }

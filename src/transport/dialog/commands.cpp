@@ -3,9 +3,6 @@
 namespace tq4::dialog {
 
 int setUpCommunication(Link& link, std::uint8_t parallelJobsOfPlc, const Steps& steps, ErrorWord& error) {
-  constexpr std::size_t kErrorCodeAndFunction = 11;
-  constexpr std::size_t kGrantedSize = 18;
-
   TMPI_V2Class& connection = link.connection();
   connection.PDUGroesse = pdu::kDefaultPduSize;
   Exchange exchange{link, error};
@@ -13,10 +10,10 @@ int setUpCommunication(Link& link, std::uint8_t parallelJobsOfPlc, const Steps& 
     return exchange.result();
   }
   ByteReader answer{exchange.pdu()};
-  if (answer.u16At(kErrorCodeAndFunction) != pdu::kSetupCommunication || pdu::ackError(exchange.pdu()) != 0) {
+  if (answer.u8At(pdu::kAckFunction) != pdu::kSetupCommunication || pdu::ackError(exchange.pdu()) != 0) {
     return steps.function;
   }
-  const std::uint16_t granted = answer.u16At(kGrantedSize);
+  const std::uint16_t granted = answer.u16At(pdu::kGrantedPduSize);
   if (!answer.ok()) {
     return steps.header;
   }
@@ -136,8 +133,6 @@ int passPassword(Link& link, pdu::Password password, const Steps& steps, bool& a
 }
 
 int readClock(Link& link, const Steps& steps, std::span<std::uint8_t, 8> clock, ErrorWord& error) {
-  constexpr std::size_t kDateAndTime = pdu::kPayload + 2;
-
   Exchange exchange{link, error};
   if (!exchange.askForResponse(pdu::UhrzeitAuslesen, steps)) {
     return exchange.result();
@@ -145,7 +140,7 @@ int readClock(Link& link, const Steps& steps, std::span<std::uint8_t, 8> clock, 
   error = pdu::userdataError(exchange.pdu());
   if (error == 0) {
     ByteReader answer{exchange.pdu()};
-    ByteWriter{clock}.bytes(answer.bytesAt(kDateAndTime, clock.size()));
+    answer.intoAt(pdu::kClock, clock);
     if (!answer.ok()) {
       return steps.header;
     }

@@ -28,7 +28,8 @@ inline int noDirectCpu(TMPI_V2Class& /*connection*/, std::uint8_t& address) {
 // left for the connect to report. False only when a list cannot be had.
 bool awaitPlcAfterReset(TMPI_V2Class& connection, pdu::Station (*lookUp)(Bytes list, unsigned station));
 
-// The result of a memory reset that ends there.
+// The result of a memory reset that ends there, and of one after which the connection cannot be built up again.
 constexpr int kNoStationList = -300;
+constexpr int kNotReconnected = -301;
 
 }  // namespace tq4::dialog

@@ -14,8 +14,7 @@ int TcpStream::open(const TMPI_V2Class& connection, std::string_view ipText, std
   constexpr Ipv4Address kNowhere{255, 255, 255, 255};
 
   close();
-  const std::string& card = connection.IPAdresseNetzwerkkartePC;
-  const std::optional<Ipv4Address> local = card.empty() ? Ipv4Address{} : parseHostAddress(card);
+  const std::optional<Ipv4Address> local = connection.networkCard();
   if (!local) {
     return codes.bindFailed;
   }

@@ -2,7 +2,6 @@
 
 #include "support/hex_literal.h"
 #include "support/ip_address.h"
-#include "support/text.h"
 
 namespace tq4::bus {
 
@@ -16,10 +15,10 @@ void writeConnectRequest(const TMPI_V2Class& connection, CpuLocation location, B
     return;
   }
   const MPI_DLL_ROUTING_STRUCT& target = connection.RoutingZiel;
-  const Ipv4Address host = parseHostAddress(textIn(target.ZielBaugruppeIPAdresseStr)).value_or(kNoAddress);
-  const Bytes station = target.ZielNetzIstMPI_DP != 0 ? Bytes{&target.ZielBaugruppeMPI_DP_Adresse, 1} : Bytes{host};
-  request.u8(1).u8(kRouteWithoutStation + station.size()).bytes(hex("01 00 06")).u8(station.size()).u8(2);
-  request.u16(target.ZielNetzSubnetzIDHigh).u16(0).u16(target.ZielNetzSubnetzIDLow).bytes(station);
+  const RoutedStation station = stationOf(target, kNoAddress);
+  request.u8(1).u8(kRouteWithoutStation + station.size).bytes(hex("01 00 06")).u8(station.size).u8(2);
+  writeSubnetId(target, request);
+  request.bytes(station.bytes());
   request.u8(1).u8(CpuLocation{target.ZielBaugruppeRackNr, target.ZielBaugruppeSlotNr}.rackAndSlot());
 }
 

@@ -1,11 +1,11 @@
 #include "transport/gateway/bus_parameters.h"
 
-#include <cstdlib>
 #include <limits>
 #include <type_traits>
 
 #include "core/settings.h"
 #include "platform/ini_file.h"
+#include "support/text.h"
 
 namespace tq4 {
 namespace {
@@ -65,7 +65,7 @@ NETLINKPRO_BUS_PARAM_STRUCT readBusParameters(const std::string& file, const std
   NETLINKPRO_BUS_PARAM_STRUCT parameters = kDefaultBusParameters;
   forEachKey(parameters, [&](const char* key, auto& field, Range range) {
     const std::string text = platform::readIniValue(file, section, key);
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    const long long value = leadingDecimal(text).value_or(0);
     if (!text.empty() && value >= range.lowest && value <= range.highest) {
       field = static_cast<std::remove_reference_t<decltype(field)>>(value);
     }

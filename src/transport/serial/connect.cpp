@@ -1,4 +1,5 @@
 // The life of an MPI connection through the PC adapter or the USB cable, and what the adapter knows of its bus.
+#include "support/hex_literal.h"
 #include "transport/dialog/commands.h"
 #include "transport/serial/link.h"
 #include "transport/serial/ports.h"
@@ -37,7 +38,7 @@ int RS232_AktionszaehlerRuecksetzen(TMPI_V2Class& connection, CpuLocation locati
   }
 
   ByteReader in{answer.written()};
-  if (in.u8At(kCommand) == kDisconnect) {
+  if (in.u8At(kCommand) == mpi::kDisconnect) {
     error = errors::kConnectRefused;
   } else if (in.u8At(kPlcAddress) == connection.AGAdresse && in.ok()) {
     connection.Adresspaar = {in.u8At(kAddressPair), in.u8At(kAddressPair + 1)};
@@ -57,28 +58,18 @@ int RS232_Unbekannt1(TMPI_V2Class& connection) {
     return codeOf(asked);
   }
   line.RS232_ZeichenSchreiben(DLE);
-  return answer.size() <= kCommand || commandOf(answer.written()) == kDisconnect ? -6 : 0;
+  return answer.size() <= kCommand || commandOf(answer.written()) == mpi::kDisconnect ? -6 : 0;
 }
 
 int RS232_PDUFestlegen(TMPI_V2Class& connection, ErrorWord& error) {
   AdapterLink link{connection};
-  return dialog::setUpCommunication(link, 2, kFunctionSteps, error);
+  return dialog::setUpCommunication(link, mpi::kParallelJobs, kFunctionSteps, error);
 }
 
 int RS232_KommunikationZumAGAufbauen(TMPI_V2Class& connection, CpuLocation location, ErrorWord& error) {
-  int result = RS232_AktionszaehlerRuecksetzen(connection, location, error);
-  // A confirm that fails gets one more try, from the very beginning.
-  if (result == 0 && error == 0 && RS232_Unbekannt1(connection) != 0) {
-    connection.KommunikationAbschliessen();
-    connection.reintroduce(error);
-    if (error == 0) {
-      result = RS232_AktionszaehlerRuecksetzen(connection, location, error);
-    }
-    if (result == 0 && error == 0) {
-      result = RS232_Unbekannt1(connection);
-    }
-  }
-  return result == 0 && error == 0 ? RS232_PDUFestlegen(connection, error) : result;
+  const auto leaveBus = [](TMPI_V2Class& leaving) { leaving.KommunikationAbschliessen(); };
+  return mpi::connect(connection, location,
+                      {RS232_AktionszaehlerRuecksetzen, RS232_Unbekannt1, RS232_PDUFestlegen, leaveBus}, error);
 }
 
 int RS232_FehlerBeseitigenMitKomuAufbau(TMPI_V2Class& connection, ErrorWord& error) {
@@ -92,7 +83,7 @@ int RS232_MPISchnittstelleSchliessen(TMPI_V2Class& connection) {
 
   connection.EinleitungErfolgt = false;
   Line line{connection};
-  if (const Outcome sent = line.send(kLeaveBus); !sent.done()) {
+  if (const Outcome sent = line.send(mpi::kLeaveBus); !sent.done()) {
     return codeOf(sent);
   }
   if (!line.expect(STX)) {
@@ -112,7 +103,7 @@ int RS232_KommunikationAbschliessen(TMPI_V2Class& connection, bool leaveBus) {
   connection.EinleitungErfolgt = false;
   Line line{connection};
   Telegram answer;
-  const Outcome asked = line.ask(shortCommand(connection, kDisconnect), answer, Addressee::Anyone);
+  const Outcome asked = line.ask(shortCommand(connection, mpi::kDisconnect), answer, Addressee::Anyone);
   // A connection that is gone already gets no answer.
   if (!asked.done() && asked.stage != Line::NotAnnounced) {
     return codeOf(asked);
@@ -128,7 +119,7 @@ int RS232_KommunikationAbschliessen(TMPI_V2Class& connection, bool leaveBus) {
 int RS232_ErreichbareTeilnehmer(TMPI_V2Class& connection, ByteWriter& list) {
   list.clear();
   Line line{connection};
-  if (const Outcome sent = line.send(kListStations); !sent.done()) {
+  if (const Outcome sent = line.send(mpi::kListStations); !sent.done()) {
     return codeOf(sent);
   }
   // Asking the whole bus can take longer than one time-out.
@@ -148,19 +139,18 @@ int RS232_ErreichbareTeilnehmer(TMPI_V2Class& connection, ByteWriter& list) {
 }
 
 int RS232_GetDirektAngeschlosseneCPU(TMPI_V2Class& connection, std::uint8_t& address) {
-  constexpr std::size_t kAddress = 5;
   constexpr std::size_t kShortestAnswer = 7;
 
   Line line{connection};
   Telegram answer;
-  if (const Outcome asked = line.ask(kNameDirectCpu, answer, Addressee::Anyone); !asked.done()) {
+  if (const Outcome asked = line.ask(mpi::kNameDirectCpu, answer, Addressee::Anyone); !asked.done()) {
     return codeOf(asked);
   }
   ByteReader in{answer.written()};
-  if (in.size() < kShortestAnswer || in.u16At(0) != ByteReader{kNameDirectCpu}.u16At(0)) {
+  if (in.size() < kShortestAnswer || in.u16At(0) != ByteReader{mpi::kNameDirectCpu}.u16At(0)) {
     return -6;
   }
-  address = in.u8At(kAddress);
+  address = in.u8At(mpi::kDirectCpu);
   line.RS232_ZeichenSchreiben(DLE);
   return 0;
 }

@@ -14,32 +14,6 @@ using dialog::StepCode;
 
 constexpr int kFurtherStxTries = 5;
 
-constexpr ErrorWord kAddressAboveHighest = 0x4235;
-constexpr ErrorWord kOwnAddressTaken = 0x4265;
-constexpr ErrorWord kBusNotJoined = 522;
-constexpr ErrorWord kAdapterNotReady = 591;
-
-// An adapter that cannot join the bus says why in its answer, as text: "E=0314".
-ErrorWord reportIn(Bytes answer) {
-  constexpr std::size_t kReport = 3;
-
-  const std::string_view text = asText(ByteReader{answer}.from(kReport));
-  if (!text.starts_with("E=")) {
-    return 0;
-  }
-  const std::string_view number = text.substr(2, 4);
-  if (number == "0314") {
-    return kAddressAboveHighest;
-  }
-  if (number == "0315") {
-    return kOwnAddressTaken;
-  }
-  if (number == "031A" || number == "0313") {
-    return kBusNotJoined;
-  }
-  return number == "031B" ? kAdapterNotReady : errors::kUnknownIntroductionError;
-}
-
 // The first byte with which the adapter answers an STX; 0 when it does not, or when the user gives up.
 std::uint8_t wake(Line& line) {
   for (int tries = 0; tries <= kFurtherStxTries; ++tries) {
@@ -95,7 +69,7 @@ int introduceAfresh(TMPI_V2Class& connection, Line& line) {
     return -7;
   }
   line.RS232_ZeichenSchreiben(DLE);
-  if (const int result = askAndIgnoreAnswer(line, kNameDirectCpu, -8); result != 0) {
+  if (const int result = askAndIgnoreAnswer(line, mpi::kNameDirectCpu, -8); result != 0) {
     return result;
   }
   if (connection.KommunikationAbschliessen() != 0) {
@@ -124,15 +98,15 @@ int RS232_EinleitungsSequenz(TMPI_V2Class& connection, std::uint8_t highestAddre
 
   Telegram answer;
   int result = offerBusParameters(connection, line, answer);
-  if (result == 0 && reportIn(answer.written()) == kAdapterNotReady) {
+  if (result == 0 && mpi::verdictOnIntroduction(answer.written()) == mpi::kBusDisturbed) {
     U_MyDelay(200);
     result = offerBusParameters(connection, line, answer);
   }
   if (result != 0) {
     return result;
   }
-  error = reportIn(answer.written());
-  return commandOf(answer.written()) == kDisconnect ? introduceAfresh(connection, line) : 0;
+  error = mpi::verdictOnIntroduction(answer.written());
+  return commandOf(answer.written()) == mpi::kDisconnect ? introduceAfresh(connection, line) : 0;
 }
 
 }  // namespace tq4::serial

@@ -9,7 +9,6 @@ namespace {
 using dialog::Expect;
 using dialog::Outcome;
 
-constexpr std::uint8_t kWholePdu = highByte(pdu::kFirstSequenceNumber);
 constexpr Outcome kWrongAcknowledge = Outcome::failedAt(Line::kStagesOfAsk);
 constexpr Outcome kNotAnnounced = Outcome::failedAt(0);
 constexpr Outcome kNotReceived = Outcome::failedAt(1);
@@ -26,7 +25,7 @@ AdapterLink::AdapterLink(TMPI_V2Class& connection)
     : Link{connection}, line_{connection}, lateAnswers_{connection.state<AdapterState>().lateAnswers} {}
 
 Outcome AdapterLink::sendJob(Bytes pdu, Secret secret) {
-  ByteBuffer<kLongestFrameSent> telegram{headOfRequest(connection())};
+  ByteBuffer<kLongestFrameSent> telegram{RS232_TelegrammKopfFuellen(connection())};
   if (!telegram.bytes(pdu).ok()) {
     return unsendable();
   }
@@ -40,7 +39,7 @@ Outcome AdapterLink::sendJob(Bytes pdu, Secret secret) {
 }
 
 Outcome AdapterLink::sendReply(Bytes pdu) {
-  ByteBuffer<kLongestFrameSent> telegram{headOfRequest(connection())};
+  ByteBuffer<kLongestFrameSent> telegram{RS232_TelegrammKopfFuellen(connection())};
   return telegram.bytes(pdu).ok() ? transmit(telegram.written(), {}) : unsendable();
 }
 
@@ -50,7 +49,7 @@ Outcome AdapterLink::transmit(Bytes telegram, Secret secret) {
     return asked;
   }
   ByteReader in{acknowledge.written()};
-  const bool refused = in.u8At(kCommand) == kDisconnect;
+  const bool refused = in.u8At(kCommand) == mpi::kDisconnect;
   if (!refused && (in.u8At(kAcknowledged) != lowByte(connection().FolgenummerSenden) || !in.ok())) {
     return kWrongAcknowledge;
   }
@@ -103,9 +102,9 @@ dialog::Received AdapterLink::takeAnnounced(Expect expect) {
   const std::size_t headSize = std::min(first.size(), pdu::kAdapterHeadSize);
 
   // Only userdata comes in parts.
-  const bool inParts =
-      isNumbered(first.written(), kPduGoesOn) && pdu::typeOf(first.written().subspan(headSize)) == pdu::Type::Userdata;
-  const bool inSequence = inParts || isNumbered(first.written(), kWholePdu) || expect == Expect::PlcJob;
+  const bool inParts = isNumbered(first.written(), mpi::kContinuedData) &&
+                       pdu::typeOf(first.written().subspan(headSize)) == pdu::Type::Userdata;
+  const bool inSequence = inParts || isNumbered(first.written(), mpi::kData) || expect == Expect::PlcJob;
   if (inParts && !joinFurtherParts()) {
     return {kNotReceived};
   }
@@ -130,8 +129,8 @@ bool AdapterLink::joinFurtherParts() {
     if (!received_.bytes(ByteReader{part.written()}.from(pdu::kAdapterHeadSize)).ok()) {
       return false;
     }
-  } while (isNumbered(part.written(), kPduGoesOn) && part.size() > pdu::kAdapterHeadSize);
-  return isNumbered(part.written(), kWholePdu);
+  } while (isNumbered(part.written(), mpi::kContinuedData) && part.size() > pdu::kAdapterHeadSize);
+  return isNumbered(part.written(), mpi::kData);
 }
 
 Outcome AdapterLink::acknowledge() {

@@ -1,5 +1,6 @@
 #include "transport/serial/reconnect.h"
 
+#include "pdu/szl_identity.h"
 #include "transport/serial/frame.h"
 
 namespace tq4::serial {
@@ -27,7 +28,7 @@ int rebuildConnection(TMPI_V2Class& connection, ErrorWord& error) {
   }
   const int result = introduceAndConnect(connection, kReconnectAfterTransfer, error);
   if (result == 0 && error == 0) {
-    SzlQuery protectionData{.id = 0x0132, .index = 4};
+    SzlQuery protectionData{pdu::kSzlProtection.id, pdu::kSzlProtection.index};
     Telegram unused;
     connection.InfoUeberAGAbfragen(protectionData, unused, error);
   }

@@ -39,12 +39,13 @@ int acceptDisconnect(TMPI_V2Class& connection) {
   if (!line.receive(telegram, Addressee::Anyone)) {
     return -14;
   }
-  if (commandOf(telegram.written()) != kDisconnect) {
+  if (commandOf(telegram.written()) != mpi::kDisconnect) {
     return -15;
   }
   line.RS232_ZeichenSchreiben(DLE);
   const bool outside = ByteReader{telegram.written()}.u8At(kChannel) == kOutsideConnection;
-  if (const auto sent = line.send(shortCommand(connection, outside ? kDisconnect : kDisconnected)); !sent.done()) {
+  if (const auto sent = line.send(shortCommand(connection, outside ? mpi::kDisconnect : mpi::kDisconnected));
+      !sent.done()) {
     return dialog::StepCode::from(-16).of(sent);
   }
   if (outside && line.expect(STX)) {
@@ -103,7 +104,7 @@ int RS232_AGUrloeschen(TMPI_V2Class& connection, ErrorWord& error) {
 }
 
 // Copying can take two minutes.
-class PatientLink : public AdapterLink {
+class CopyLink : public AdapterLink {
  public:
   using AdapterLink::AdapterLink;
 
@@ -119,7 +120,7 @@ class PatientLink : public AdapterLink {
 };
 
 int RS232_RamNachRomUebertragen(TMPI_V2Class& connection, ErrorWord& error) {
-  PatientLink link{connection};
+  CopyLink link{connection};
   const int result = link.countIfAcknowledged(dialog::copyRamToRom(link, kJobSteps, error));
   return result == 0 && error == 0 ? rebuildConnection(connection, error) : result;
 }

@@ -1,4 +1,5 @@
 #include "transport/serial/telegrams.h"
+#include "support/hex_literal.h"
 
 namespace tq4::serial {
 namespace {
@@ -36,13 +37,15 @@ std::array<std::uint8_t, 5> shortCommand(const TMPI_V2Class& connection, std::ui
   return addressed(connection, command);
 }
 
-std::array<std::uint8_t, 6> goAhead(const TMPI_V2Class& connection) { return addressed(connection, 0x05, 0x01); }
-
-std::array<std::uint8_t, 7> finalAcknowledge(const TMPI_V2Class& connection) {
-  return addressed(connection, 0xB0, 0x01, lowByte(connection.FolgenummerEmpfangen));
+std::array<std::uint8_t, 6> goAhead(const TMPI_V2Class& connection) {
+  return addressed(connection, mpi::kConnectConfirm, 0x01);
 }
 
-std::array<std::uint8_t, pdu::kAdapterHeadSize> headOfRequest(const TMPI_V2Class& connection) {
+std::array<std::uint8_t, 7> finalAcknowledge(const TMPI_V2Class& connection) {
+  return addressed(connection, mpi::kAcknowledge, 0x01, lowByte(connection.FolgenummerEmpfangen));
+}
+
+std::array<std::uint8_t, pdu::kAdapterHeadSize> RS232_TelegrammKopfFuellen(const TMPI_V2Class& connection) {
   return addressed(connection, highByte(connection.FolgenummerSenden), lowByte(connection.FolgenummerSenden));
 }
 

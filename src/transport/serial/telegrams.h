@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/connection.h"
-#include "support/hex_literal.h"
+#include "transport/dialog/mpi.h"
 
 namespace tq4::serial {
 
@@ -16,15 +16,6 @@ constexpr std::size_t kNumber = 5;
 // In an acknowledge: the low byte of the sequence number that it acknowledges.
 constexpr std::size_t kAcknowledged = 6;
 
-// Commands. A whole PDU has the high byte of its sequence number in their place.
-constexpr std::uint8_t kDisconnect = 0x80;  // from the adapter also a refusal
-constexpr std::uint8_t kDisconnected = 0xC0;
-constexpr std::uint8_t kPduGoesOn = 0xF0;
-
-// To the adapter itself
-inline constexpr auto kListStations = hex("01 07 02");
-inline constexpr auto kLeaveBus = hex("01 04 02");
-inline constexpr auto kNameDirectCpu = hex("01 08 02");
 std::array<std::uint8_t, 23> busParameters(const TMPI_V2Class& connection);
 
 std::array<std::uint8_t, 20> connectRequest(const TMPI_V2Class& connection, CpuLocation location);
@@ -32,7 +23,7 @@ std::array<std::uint8_t, 5> shortCommand(const TMPI_V2Class& connection, std::ui
 // Confirms a new connection, and later on fetches the next part of a PDU.
 std::array<std::uint8_t, 6> goAhead(const TMPI_V2Class& connection);
 std::array<std::uint8_t, 7> finalAcknowledge(const TMPI_V2Class& connection);
-std::array<std::uint8_t, pdu::kAdapterHeadSize> headOfRequest(const TMPI_V2Class& connection);
+std::array<std::uint8_t, pdu::kAdapterHeadSize> RS232_TelegrammKopfFuellen(const TMPI_V2Class& connection);
 
 bool isAddressedTo(const TMPI_V2Class& connection, Bytes telegram);
 inline std::uint8_t commandOf(Bytes telegram) { return ByteReader{telegram}.u8At(kCommand); }

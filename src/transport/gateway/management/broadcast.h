@@ -11,9 +11,6 @@
 
 namespace tq4::management {
 
-// The address of the network card that the connection names, all zero for any; none when its text is unusable.
-std::optional<Ipv4Address> cardOf(const TMPI_V2Class& connection);
-
 // One request to all gateways of a family, and their replies. It holds the local port for as long as it lives.
 class Broadcast {
  public:

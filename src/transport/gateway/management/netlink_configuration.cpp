@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "support/hex_literal.h"
 #include "support/text.h"
+#include "transport/gateway/error_words.h"
 #include "transport/gateway/management/netlink_data.h"
 #include "transport/gateway/netlink/messages.h"
 #include "transport/gateway/netlink/netlink.h"
@@ -16,8 +17,6 @@ namespace {
 using netlink::kHeaderSize;
 using netlink::kLongestPayload;
 
-constexpr int kNotSent = 530;
-constexpr int kNotReceived = 540;
 constexpr int kNoImage = 542;
 constexpr int kFileNotOpened = -100;
 constexpr int kFileEmpty = -101;
@@ -58,22 +57,22 @@ Reply receive(TMPI_V2Class& connection, int withoutHeader) {
   if (!message.outcome.done()) {
     auto& state = connection.state<NetLinkState>();
     state.overdue = true;
-    return {state.NetLinkSocket.pending().size() < kHeaderSize ? withoutHeader : kNotReceived};
+    return {state.NetLinkSocket.pending().size() < kHeaderSize ? withoutHeader : errors::kNetLinkNotReceived};
   }
   return {message.header[netlink::kStatus], message.payload, message.header[kSubCode] == LastBlock};
 }
 
 Reply NetLink_KonfigurationsTelegrammAustauschen(TMPI_V2Class& connection, const Request& request) {
-  return send(connection, request) ? receive(connection, kNotReceived) : Reply{kNotSent};
+  return send(connection, request) ? receive(connection, errors::kNetLinkNotReceived) : Reply{errors::kNetLinkNotSent};
 }
 
 template <class Take>
 int query(TMPI_V2Class& connection, const Request& request, Take take) {
   const Reply reply = NetLink_KonfigurationsTelegrammAustauschen(connection, request);
-  if (reply.result == kNotSent) {
-    return kNotSent;
+  if (reply.result == errors::kNetLinkNotSent) {
+    return errors::kNetLinkNotSent;
   }
-  return reply.result == 0 && take(reply.payload) ? 0 : kNotReceived;
+  return reply.result == 0 && take(reply.payload) ? 0 : errors::kNetLinkNotReceived;
 }
 
 int NetLink_KonfigurationLesen(TMPI_V2Class& connection, ByteWriter& image) {
@@ -81,10 +80,10 @@ int NetLink_KonfigurationLesen(TMPI_V2Class& connection, ByteWriter& image) {
   for (std::size_t block = 0; block <= image.capacity(); ++block) {
     NetLink_QuittungSendenUndZaehlen(connection);
     if (!send(connection, {Configuration, hex("02 00"), block})) {
-      return kNotSent;
+      return errors::kNetLinkNotSent;
     }
     NetLink_QuittungSendenUndZaehlen(connection);
-    const Reply reply = receive(connection, kNotSent);
+    const Reply reply = receive(connection, errors::kNetLinkNotSent);
     if (!image.bytes(reply.payload).ok()) {
       break;
     }
@@ -92,7 +91,7 @@ int NetLink_KonfigurationLesen(TMPI_V2Class& connection, ByteWriter& image) {
       return reply.result;
     }
   }
-  return kNotReceived;
+  return errors::kNetLinkNotReceived;
 }
 
 int NetLink_KonfigurationsDateiLesen(std::string_view fileName, std::vector<std::uint8_t>& image) {

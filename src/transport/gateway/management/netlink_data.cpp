@@ -1,7 +1,6 @@
 #include "transport/gateway/management/netlink_data.h"
 
 #include <array>
-#include <numeric>
 
 #include "support/ip_address.h"
 #include "support/text.h"
@@ -47,11 +46,6 @@ constexpr std::int64_t kIndexBase = 14;
 constexpr std::int64_t kTableHeadBase = 12;
 constexpr std::size_t kTableHeadSize = 34;
 
-std::uint32_t littleEndian(Bytes digits) {
-  return std::accumulate(digits.rbegin(), digits.rend(), std::uint32_t{0},
-                         [](std::uint32_t value, std::uint8_t digit) { return value << 8 | digit; });
-}
-
 template <class Number>
 Number numberAt(ByteReader& in, std::size_t offset) {
   return static_cast<Number>(littleEndian(in.bytesAt(offset, sizeof(Number))));
@@ -59,11 +53,9 @@ Number numberAt(ByteReader& in, std::size_t offset) {
 
 template <class... Numbers>
 void putNumbers(MutableBytes target, Numbers... numbers) {
-  ByteWriter out{target};
   const auto put = [&](std::uint32_t number, std::size_t size) {
-    for (; size > 0; --size, number >>= 8) {
-      out.u8(number);
-    }
+    storeLittleEndian(number, target.first(size));
+    target = target.subspan(size);
   };
   (put(numbers, sizeof numbers), ...);
 }
@@ -134,7 +126,7 @@ bool takeTcpIpData(Bytes payload, Parameters& parameters) {
   in.skip(reply::kAddresses);
   for (const auto text : kAddressTexts) {
     Ipv4Address address{};
-    ByteWriter{address}.u32(littleEndian(in.bytes(address.size())));
+    storeBigEndian(littleEndian(in.bytes(address.size())), address);
     copyText(parameters.*text, toText(address));
   }
   return true;

@@ -3,6 +3,7 @@
 #include "support/hex_literal.h"
 #include "support/text.h"
 #include "tq4/mpi_v2/netlink_management.h"
+#include "transport/gateway/error_words.h"
 #include "transport/gateway/management/broadcast.h"
 
 namespace tq4 {
@@ -11,10 +12,12 @@ namespace {
 using namespace management;
 using platform::IoStatus;
 
-constexpr Broadcast::Family kNetLinks{.localPort = 25384, .gatewayPort = 25383, .unusableCard = 528, .notSent = 530};
+constexpr Broadcast::Family kNetLinks{.localPort = 25384,
+                                      .gatewayPort = 25383,
+                                      .unusableCard = errors::kNetLinkBindFailed,
+                                      .notSent = errors::kNetLinkNotSent};
 constexpr std::chrono::seconds kSearchPatience{3};
 
-constexpr int kNotReceived = 540;
 constexpr int kOtherDevice = 543;
 constexpr int kAddressRefused = 545;
 
@@ -58,7 +61,7 @@ int send(Broadcast& broadcast, const TMPI_V2Class& connection, const Request& re
   record.u32At(kDeviceId, gateway.deviceId).bytesAt(kExtraBytes, gateway.extraBytes);
   record.bytesAt(kName, asBytes(gateway.name.substr(0, kNameSize - 1)));
   if (request.dialect == Dialect::Nl50) {
-    record.fill(record.remaining()).bytesAt(kPcAddress, cardOf(connection).value_or(Ipv4Address{}));
+    record.fill(record.remaining()).bytesAt(kPcAddress, connection.networkCard().value_or(Ipv4Address{}));
   }
   return broadcast.send(connection, kNetLinks, record.written(), timeout);
 }
@@ -85,7 +88,7 @@ int find(const TMPI_V2Class& connection, const Request& request, std::vector<Net
   while (status == IoStatus::Done && found.size() < TQ4_NETLINK_MOST_GATEWAYS) {
     status = broadcast.await(kSearchPatience, enter).status;
   }
-  return status == IoStatus::Failed ? kNotReceived : 0;
+  return status == IoStatus::Failed ? errors::kNetLinkNotReceived : 0;
 }
 
 int setIp(const TMPI_V2Class& connection, const Request& request, const NetLinkIdentity& gateway,
@@ -96,7 +99,7 @@ int setIp(const TMPI_V2Class& connection, const Request& request, const NetLinkI
   }
   const auto reply = parseDiscoveryReply(broadcast.next(timeouts.receive).bytes);
   if (!reply) {
-    return kNotReceived;
+    return errors::kNetLinkNotReceived;
   }
   const std::uint32_t replier = reply->gateway.deviceId;
   if (!speaks(reply->gateway, request.dialect) || (replier != 0 && replier != gateway.deviceId)) {
@@ -113,8 +116,8 @@ std::optional<NetLinkDiscoveryReply> parseDiscoveryReply(Bytes datagram) {
   }
   ByteReader in{datagram};
   NetLinkIdentity gateway{.deviceId = in.u32At(kDeviceId)};
-  ByteWriter{gateway.address}.bytes(in.bytesAt(kAddress, gateway.address.size()));
-  ByteWriter{gateway.extraBytes}.bytes(in.bytesAt(kExtraBytes, gateway.extraBytes.size()));
+  in.intoAt(kAddress, gateway.address);
+  in.intoAt(kExtraBytes, gateway.extraBytes);
   gateway.name = textIn(asText(in.bytesAt(kName, kNameSize)));
   return NetLinkDiscoveryReply{in.u32At(kStatus), gateway};
 }

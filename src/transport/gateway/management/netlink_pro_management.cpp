@@ -1,6 +1,7 @@
 #include "transport/gateway/management/netlink_pro_management.h"
 
 #include "support/scoped_value.h"
+#include "transport/gateway/error_words.h"
 #include "transport/gateway/management/broadcast.h"
 #include "transport/gateway/management/netlink_pro_messages.h"
 #include "transport/gateway/netlink_pro/frames.h"
@@ -15,11 +16,12 @@ using platform::IoStatus;
 using Record = NETLINKPRO_TCP_PARAMETER_STRUCT;
 
 constexpr int kRequestNotSent = 615;
-constexpr int kReceivingFailed = 616;
 constexpr int kTooManyGateways = 617;
 
-constexpr Broadcast::Family kNetLinkPros{
-    .localPort = 25342, .gatewayPort = 25343, .unusableCard = 594, .notSent = kRequestNotSent};
+constexpr Broadcast::Family kNetLinkPros{.localPort = 25342,
+                                         .gatewayPort = 25343,
+                                         .unusableCard = errors::kNetLinkProBindFailed,
+                                         .notSent = kRequestNotSent};
 constexpr std::chrono::seconds kSearchPatience{4};
 constexpr std::chrono::seconds kUdpReplyTimeout{9};
 constexpr std::chrono::seconds kPasswordSendTimeout{3};
@@ -46,7 +48,7 @@ int byBroadcast(const TMPI_V2Class& connection, const ManagementRequest& request
     return result;
   }
   const Broadcast::Reply reply = broadcast.await(kUdpReplyTimeout, wanted);
-  return reply.status == IoStatus::Done ? resultOf(request, reply.bytes, accept) : kReceivingFailed;
+  return reply.status == IoStatus::Done ? resultOf(request, reply.bytes, accept) : errors::kNetLinkProNotReceived;
 }
 
 template <class Accept>
@@ -87,7 +89,7 @@ int NetLinkPro_FindNetLink(const TMPI_V2Class& connection, std::vector<Record>& 
   };
   for (;;) {
     if (const IoStatus status = broadcast.await(kSearchPatience, parse).status; status != IoStatus::Done) {
-      return status == IoStatus::TimedOut ? 0 : kReceivingFailed;
+      return status == IoStatus::TimedOut ? 0 : errors::kNetLinkProNotReceived;
     }
     if (std::ssize(found) >= capacity) {
       return kTooManyGateways;

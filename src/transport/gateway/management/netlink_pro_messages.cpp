@@ -46,8 +46,6 @@ void putText(ByteWriter& out, std::string_view text, std::size_t size) {
   out.bytes(asBytes(text)).fill(size - text.size());
 }
 
-void takeBytes(ByteReader& in, MutableBytes field) { ByteWriter{field}.bytes(in.bytes(field.size())); }
-
 void takeText(ByteReader& in, std::span<char> field, std::size_t size) {
   copyText(field, textIn(asText(in.bytes(size))));
 }
@@ -134,10 +132,10 @@ bool NetLinkPro_TCPParameterAntwortZerlegen(Record& record, Bytes reply) {
   ByteReader in{reply};
   in.skip(kData);
   Record read{.version = in.u16(), .number = in.u16()};
-  takeBytes(in, read.ipAddress);
-  takeBytes(in, read.subnetMask);
-  takeBytes(in, read.gateway);
-  takeBytes(in, read.mac);
+  in.into(read.ipAddress);
+  in.into(read.subnetMask);
+  in.into(read.gateway);
+  in.into(read.mac);
   takeText(in, read.text1, sizeof read.text1);
   takeText(in, read.text2, sizeof read.text2);
   takeText(in, read.text3, sizeof read.text3);
@@ -149,7 +147,7 @@ bool NetLinkPro_TCPParameterAntwortZerlegen(Record& record, Bytes reply) {
   }
   if (read.version >= 3) {
     for (auto& quadruple : read.quadruples) {
-      takeBytes(in, quadruple);
+      in.into(quadruple);
     }
   }
   if (!hasPositiveHead(reply) || !in.ok()) {
@@ -166,7 +164,7 @@ bool NetLinkPro_FirmwareAntwortZerlegen(NETLINKPRO_FIRMWARE_PARAMETER_STRUCT& fi
   for (std::size_t i = 0; i < std::size(kHeadingSizes); ++i) {
     takeText(in, read.headings[i], kHeadingSizes[i]);
   }
-  takeBytes(in, MutableBytes{read.bytes}.first(kFirmwareBytes));
+  in.into(MutableBytes{read.bytes}.first(kFirmwareBytes));
   for (auto& text : read.texts) {
     takeText(in, text);
   }

@@ -1,6 +1,5 @@
 #include "transport/gateway/management/parameter_file.h"
 
-#include <cstdlib>
 #include <type_traits>
 
 #include "platform/ini_file.h"
@@ -71,12 +70,11 @@ bool readNetLinkParameters(const std::string& file, Parameters& parameters) {
   };
   const auto readNumber = [&](const char* key, auto& field, long long lowest, long long highest) {
     const std::string text = platform::readIniValue(file, kSection, key).substr(0, kLongestNumberText);
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (end == text.c_str() || value < lowest || value > highest) {
+    const std::optional<long long> value = leadingDecimal(text);
+    if (!value || *value < lowest || *value > highest) {
       return false;
     }
-    field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+    field = static_cast<std::remove_reference_t<decltype(field)>>(*value);
     return true;
   };
   const bool addressesRead = everyAddress(parameters, readText);

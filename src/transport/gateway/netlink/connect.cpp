@@ -1,5 +1,4 @@
 // Taking a SAP of a NetLink and connecting to a CPU through it, and the way back.
-#include "support/hex_literal.h"
 #include "transport/dialog/commands.h"
 #include "transport/dialog/life_cycle.h"
 #include "transport/gateway/bus.h"
@@ -29,7 +28,7 @@ int tell(TMPI_V2Class& connection, Bytes telegram, Request request = Request::Da
 
 // After a refusal the disconnect is sent twice.
 void NetLink_VerbindungZumAGTrennen(TMPI_V2Class& connection) {
-  if (acknowledge(connection) && NetLink_S7TelegrammSenden(connection, {&bus::kDisconnect, 1})) {
+  if (acknowledge(connection) && NetLink_S7TelegrammSenden(connection, {&mpi::kDisconnect, 1})) {
     ErrorWord ignored = 0;
     NetLink_KommunikationAbschliessen(connection, ignored);
   }
@@ -76,7 +75,7 @@ int NetLink_AktionszaehlerRuecksetzen(TMPI_V2Class& connection, CpuLocation loca
     return -4;
   }
   if (answer.telegram().size() < kShortestAnswer) {
-    if (sameBytes(answer.telegram(), {&bus::kDisconnect, 1})) {
+    if (sameBytes(answer.telegram(), {&mpi::kDisconnect, 1})) {
       NetLink_VerbindungZumAGTrennen(connection);
     }
     return -5;
@@ -91,7 +90,7 @@ int NetLink_AktionszaehlerRuecksetzen(TMPI_V2Class& connection, CpuLocation loca
 int confirmConnection(TMPI_V2Class& connection) {
   constexpr int kStepsBefore = 8;
 
-  if (const int result = tell(connection, std::array<std::uint8_t, 2>{bus::kConnectConfirm, 0x01}); result != 0) {
+  if (const int result = tell(connection, std::array<std::uint8_t, 2>{mpi::kConnectConfirm, 0x01}); result != 0) {
     return result - kStepsBefore;
   }
   return NetLink_DatenIndikationEmpfangen(connection, Kind::Other).outcome.done() ? 0 : -12;
@@ -113,7 +112,7 @@ int NetLink_KommunikationZumAGAufbauen(TMPI_V2Class& connection, CpuLocation loc
   if (!link.acknowledge()) {
     return -14;
   }
-  if (dialog::setUpCommunication(link, bus::kParallelJobs, {}, error) != 0) {
+  if (dialog::setUpCommunication(link, mpi::kParallelJobs, {}, error) != 0) {
     return -15;
   }
   return link.acknowledge() ? 0 : -16;
@@ -139,21 +138,19 @@ int NetLink_ErreichbareTeilnehmer(TMPI_V2Class& connection, ByteWriter& list) {
 
 // The command is that of a PC adapter, and so is the answer that is looked for in the indication.
 int NetLink_GetDirektAngeschlosseneCPU(TMPI_V2Class& connection, std::uint8_t& address) {
-  constexpr auto kCommand = hex("01 08 02");
   constexpr std::size_t kEchoSize = 2;
-  constexpr std::size_t kAddress = 5;
 
-  if (const int result = tell(connection, kCommand); result != 0) {
+  if (const int result = tell(connection, mpi::kNameDirectCpu); result != 0) {
     return result;
   }
   const Message answer = NetLink_DatenIndikationEmpfangen(connection, Kind::Other);
   if (!answer.outcome.done()) {
     return -4;
   }
-  if (!sameBytes(answer.payload.first(kEchoSize), Bytes{kCommand}.first(kEchoSize))) {
+  if (!sameBytes(answer.payload.first(kEchoSize), Bytes{mpi::kNameDirectCpu}.first(kEchoSize))) {
     return -6;
   }
-  address = answer.payload[kAddress];
+  address = answer.payload[mpi::kDirectCpu];
   return 0;
 }
 
@@ -168,17 +165,15 @@ int disconnectAndClose(TMPI_V2Class& connection) {
 }  // namespace
 
 int NetLink_KommunikationAbschliessen(TMPI_V2Class& connection, ErrorWord& error) {
-  constexpr std::uint8_t kDisconnected = 0xC0;
-
   error = 0;
-  if (const int result = tell(connection, {&bus::kDisconnect, 1}); result != 0) {
+  if (const int result = tell(connection, {&mpi::kDisconnect, 1}); result != 0) {
     return result;
   }
   const Message answer = NetLink_DatenIndikationEmpfangen(connection, Kind::Other);
   if (!answer.outcome.done()) {
     return -4;
   }
-  error = ByteReader{answer.telegram()}.u8At(0) == kDisconnected ? 0 : kOddDisconnectAnswer;
+  error = ByteReader{answer.telegram()}.u8At(0) == mpi::kDisconnected ? 0 : kOddDisconnectAnswer;
   if (!acknowledge(connection)) {
     return -5;
   }

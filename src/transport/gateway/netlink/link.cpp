@@ -1,6 +1,6 @@
 #include "transport/gateway/netlink/link.h"
 
-#include "transport/gateway/bus.h"
+#include "transport/dialog/mpi.h"
 
 namespace tq4 {
 namespace {
@@ -13,7 +13,7 @@ constexpr std::size_t kNumberSize = 2;
 constexpr std::size_t kPduInIndication = kIndicationHeadSize + kNumberSize;
 constexpr std::size_t kAcknowledgedNumber = 2;
 
-std::array<std::uint8_t, 3> Quittung(std::uint16_t number) { return {kAcknowledge, 0x01, lowByte(number)}; }
+std::array<std::uint8_t, 3> Quittung(std::uint16_t number) { return {mpi::kAcknowledge, 0x01, lowByte(number)}; }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ Outcome NetLinkLink::send(Bytes telegram, Secret secret) {
 Outcome NetLinkLink::NetLink_AuftragsQuittungEmpfangen() {
   acknowledged_ = false;
   ByteReader telegram{NetLink_DatenIndikationEmpfangen(connection(), Kind::ShortAcknowledge).telegram()};
-  if (telegram.u8At(0) == bus::kDisconnect) {
+  if (telegram.u8At(0) == mpi::kDisconnect) {
     return {Outcome::Refused};
   }
   const bool ours = telegram.u8At(kAcknowledgedNumber) == lowByte(connection().FolgenummerSenden) && telegram.ok();
@@ -112,11 +112,11 @@ dialog::Received NetLinkLink::accept(Expect expect) {
   const Bytes pdu = payload.from(kPduInIndication);
   // Until it is confirmed.
   const bool wasOutOfStep = std::exchange(state_.outOfStep, true);
-  if (wasOutOfStep && highByte(number) == kData) {
+  if (wasOutOfStep && highByte(number) == mpi::kData) {
     connection().FolgenummerEmpfangen = number;
   }
   // No service fetches the rest of a PDU that goes on in a further telegram.
-  if (highByte(number) == kContinuedData && expect == Expect::Answer && pdu::typeOf(pdu) == pdu::Type::Userdata) {
+  if (highByte(number) == mpi::kContinuedData && expect == Expect::Answer && pdu::typeOf(pdu) == pdu::Type::Userdata) {
     return {Outcome::failedAt(1)};
   }
   const std::size_t start = head_ == Head::Indication ? 0 : kIndicationHeadSize;

@@ -2,6 +2,7 @@
 
 #include "support/hex_literal.h"
 #include "support/utility.h"
+#include "transport/gateway/error_words.h"
 #include "transport/gateway/netlink/netlink.h"
 
 namespace tq4 {
@@ -85,9 +86,9 @@ Kind kindOf(const TMPI_V2Class& connection, const Message& message) {
     return Kind::Confirmation;
   }
   switch (ByteReader{message.telegram()}.u8At(0)) {
-    case kAcknowledge: return Kind::ShortAcknowledge;
-    case kData:
-    case kContinuedData: return Kind::Data;
+    case mpi::kAcknowledge: return Kind::ShortAcknowledge;
+    case mpi::kData:
+    case mpi::kContinuedData: return Kind::Data;
     default: return Kind::Other;
   }
 }
@@ -162,9 +163,12 @@ void NetLinkState::restartNumbering() {
 int NetLink_VerbindungAufbauen(TMPI_V2Class& connection, std::string_view ipText) {
   NetLinkState& state = stateOf(connection);
   state = {};
-  const int result = state.NetLinkSocket.open(
-      connection, ipText, kPort,
-      {.noSocket = 527, .bindFailed = 528, .notNonBlocking = 536, .waitFailed = 529, .noDelayRefused = 537});
+  const int result = state.NetLinkSocket.open(connection, ipText, kPort,
+                                              {.noSocket = errors::kNetLinkNoSocket,
+                                               .bindFailed = errors::kNetLinkBindFailed,
+                                               .notNonBlocking = errors::kNetLinkNotNonBlocking,
+                                               .waitFailed = 529,
+                                               .noDelayRefused = errors::kNetLinkOptionRefused});
   if (result == 0) {
     connection.IPAdresseNetLink = ipText.substr(0, kLongestIpText);
   }

@@ -8,6 +8,7 @@
 
 #include "transport/dialog/late_answers.h"
 #include "transport/dialog/link.h"
+#include "transport/dialog/mpi.h"
 #include "transport/dialog/tcp_stream.h"
 
 namespace tq4 {
@@ -24,11 +25,6 @@ constexpr std::size_t kRemoteSap = 1;
 constexpr std::size_t kStation = 2;
 constexpr std::size_t kIndicationHeadSize = 7;
 constexpr std::size_t kLongestTelegram = 250;
-
-// The first byte of an MPI telegram. That of the first two is followed by a number and a PDU.
-constexpr std::uint8_t kData = 0xF1;
-constexpr std::uint8_t kContinuedData = 0xF0;
-constexpr std::uint8_t kAcknowledge = 0xB0;
 
 // Its bytes stay valid until the next message is received.
 struct Message {

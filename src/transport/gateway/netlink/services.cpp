@@ -4,7 +4,6 @@
 #include "transport/dialog/life_cycle.h"
 #include "transport/dialog/patient_link.h"
 #include "transport/dialog/queries.h"
-#include "transport/gateway/bus.h"
 #include "transport/gateway/netlink/link.h"
 #include "transport/gateway/netlink/netlink.h"
 
@@ -102,7 +101,7 @@ int NetLink_AGUrloeschen(TMPI_V2Class& connection, ErrorWord& error) {
   if (!dialog::awaitPlcAfterReset(connection, pdu::NetLink_TeilnehmerErreichbar)) {
     return dialog::kNoStationList;
   }
-  return connection.reconnect(error) != 0 && error == 0 ? bus::kNotReconnected : 0;
+  return connection.reconnect(error) != 0 && error == 0 ? dialog::kNotReconnected : 0;
 }
 
 int NetLink_AGKomprimieren(TMPI_V2Class& connection, ErrorWord& error) {
@@ -163,10 +162,14 @@ int NetLink_BausteinDatenImAGAbfragen(TMPI_V2Class& connection, BlockQuery& quer
       answer, error);
 }
 
-template <pdu::FileSystem fileSystem>
-int deleteBlock(TMPI_V2Class& connection, pdu::BlockId block, ByteWriter& answer, ErrorWord& error) {
+int NetLink_BausteinImAGLoeschen(TMPI_V2Class& connection, pdu::BlockId block, ByteWriter& answer, ErrorWord& error) {
   NetLinkLink link{connection, Head::Indication};
-  return dialog::deleteBlock(link, block, fileSystem, closingFrom(-6), answer, error);
+  return dialog::deleteBlock(link, block, pdu::FileSystem::Both, closingFrom(-6), answer, error);
+}
+
+int NetLink_BausteinLoeschen_A(TMPI_V2Class& connection, pdu::BlockId block, ByteWriter& answer, ErrorWord& error) {
+  NetLinkLink link{connection, Head::Indication};
+  return dialog::deleteBlock(link, block, pdu::FileSystem::Active, closingFrom(-6), answer, error);
 }
 
 int NetLink_BStackDatenAbrufen(TMPI_V2Class& connection, ByteWriter& answer, ErrorWord& error) {
@@ -252,8 +255,8 @@ Services netLinkServices() {
       .AnzahlBausteineImAGAbfragen = NetLink_AnzahlBausteineImAGAbfragen,
       .BausteineEinesTypsImAGAbfragen = NetLink_BausteineEinesTypsImAGAbfragen,
       .BausteinDatenImAGAbfragen = NetLink_BausteinDatenImAGAbfragen,
-      .BausteinImAGLoeschen = deleteBlock<pdu::FileSystem::Both>,
-      .BausteinLoeschen_A = deleteBlock<pdu::FileSystem::Active>,
+      .BausteinImAGLoeschen = NetLink_BausteinImAGLoeschen,
+      .BausteinLoeschen_A = NetLink_BausteinLoeschen_A,
       .BStackDatenAbrufen = NetLink_BStackDatenAbrufen,
       .UStackDatenAbrufen = NetLink_UStackDatenAbrufen,
       .LStackDatenAbrufen = NetLink_LStackDatenAbrufen,

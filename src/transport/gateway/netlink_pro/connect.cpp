@@ -16,6 +16,9 @@ using namespace netlink_pro;
 constexpr int kNotSent = -2;
 constexpr int kUnanswered = -5;
 
+constexpr ErrorWord kBaudRateNotDetected = 614;
+constexpr mpi::Complaint kOwnComplaints[]{{"031C", mpi::kBusDisturbed}, {"031E", kBaudRateNotDetected}};
+
 constexpr auto kMpiIntroduction = hex("01 03 02 86 00 9F 01 14 00 90 01 0C 00 00 05 02 FF FF 02 01 01 00 81");
 constexpr auto kDpIntroduction =
     hex("01 03 02 86 00 2C 01 0B 00 96 00 01 00 00 0A 04 00 3F 01 01 01 00 83 00 00 01 00 01 00 0B 00 96 00 00 00");
@@ -47,25 +50,6 @@ void writeIntroduction(const TMPI_V2Class& connection, ByteWriter& command) {
   }
 }
 
-// A gateway that cannot join the bus says "E=" and four hex digits.
-ErrorWord verdictOnIntroduction(Bytes answer) {
-  constexpr std::size_t kComplaint = 3;
-  constexpr std::size_t kNumber = 5;
-  constexpr std::pair<std::string_view, ErrorWord> kComplaints[]{
-      {"0314", 16949}, {"0315", 16997}, {"031A", 522}, {"0313", 522}, {"031B", 591}, {"031C", 591}, {"031E", 614}};
-
-  ByteReader in{answer};
-  if (asText(in.bytesAt(kComplaint, 2)) != "E=") {
-    return 0;
-  }
-  for (const auto& [number, word] : kComplaints) {
-    if (asText(in.bytesAt(kNumber, number.size())) == number) {
-      return word;
-    }
-  }
-  return errors::kUnknownIntroductionError;
-}
-
 // 0 with the gateway's answer, kNotSent or kUnanswered.
 int ask(TMPI_V2Class& connection, Channel channel, Bytes request, Bytes& answer) {
   NetLinkProState& state = connection.state<NetLinkProState>();
@@ -89,7 +73,7 @@ int introduceOnce(TMPI_V2Class& connection, ErrorWord& error) {
   writeIntroduction(connection, command);
   Bytes answer;
   const int result = ask(connection, Channel::Gateway, command.written(), answer);
-  error = verdictOnIntroduction(answer);
+  error = mpi::verdictOnIntroduction(answer, kOwnComplaints);
   return result;
 }
 
@@ -126,7 +110,7 @@ int NetLinkPro_AktionszaehlerRuecksetzen(TMPI_V2Class& connection, CpuLocation l
   if (answer.size() <= kTelegramHeadSize) {
     return -3;
   }
-  if (answer[kTelegramHeadSize] == bus::kDisconnect) {
+  if (answer[kTelegramHeadSize] == mpi::kDisconnect) {
     error = errors::kConnectRefused;
     return 0;
   }
@@ -137,41 +121,29 @@ int NetLinkPro_AktionszaehlerRuecksetzen(TMPI_V2Class& connection, CpuLocation l
 
 int NetLinkPro_Unbekannt1(TMPI_V2Class& connection) {
   ByteBuffer<kTelegramHeadSize + 2> request;
-  NetLinkPro_AdressenEintragen(connection, std::array{bus::kConnectConfirm, connection.AGAdresse}, request);
+  NetLinkPro_AdressenEintragen(connection, std::array{mpi::kConnectConfirm, connection.AGAdresse}, request);
   Bytes answer;
   if (const int result = ask(connection, Channel::Connection, request.written(), answer); result != 0) {
     return result;
   }
-  return answer.size() > kTelegramHeadSize && answer[kTelegramHeadSize] != bus::kDisconnect ? 0 : -6;
+  return answer.size() > kTelegramHeadSize && answer[kTelegramHeadSize] != mpi::kDisconnect ? 0 : -6;
 }
 
 int NetLinkPro_PDUFestlegen(TMPI_V2Class& connection, ErrorWord& error) {
   NetLinkProLink link{connection};
-  return dialog::setUpCommunication(link, bus::kParallelJobs,
+  return dialog::setUpCommunication(link, mpi::kParallelJobs,
                                     {.send = -2, .receive = -8, .header = -9, .function = -10}, error);
 }
 
-// When the CPU does not confirm, the gateway leaves the bus and everything is tried once more.
-int reachCpu(TMPI_V2Class& connection, CpuLocation location, ErrorWord& error) {
-  int result = NetLinkPro_AktionszaehlerRuecksetzen(connection, location, error);
-  if (result != 0 || error != 0 || NetLinkPro_Unbekannt1(connection) == 0) {
-    return result;
-  }
+void leaveBus(TMPI_V2Class& connection) {
   NetLinkPro_KommunikationAbschliessen(connection);
   connection.EinleitungErfolgt = false;
-  connection.reintroduce(error);
-  if (error != 0) {
-    return 0;
-  }
-  result = NetLinkPro_AktionszaehlerRuecksetzen(connection, location, error);
-  return result != 0 || error != 0 ? result : NetLinkPro_Unbekannt1(connection);
 }
 
 int NetLinkPro_KommunikationZumAGAufbauen(TMPI_V2Class& connection, CpuLocation location, ErrorWord& error) {
-  int result = reachCpu(connection, location, error);
-  if (result == 0 && error == 0) {
-    result = NetLinkPro_PDUFestlegen(connection, error);
-  }
+  const int result = mpi::connect(
+      connection, location,
+      {NetLinkPro_AktionszaehlerRuecksetzen, NetLinkPro_Unbekannt1, NetLinkPro_PDUFestlegen, leaveBus}, error);
   if (result == 0 && error == 0) {
     connection.state<NetLinkProState>().NetLinkProVerbunden = true;
   }
@@ -180,7 +152,7 @@ int NetLinkPro_KommunikationZumAGAufbauen(TMPI_V2Class& connection, CpuLocation 
 
 int NetLinkPro_ErreichbareTeilnehmer(TMPI_V2Class& connection, ByteWriter& list) {
   Bytes answer;
-  const int result = ask(connection, Channel::Gateway, hex("01 07 02"), answer);
+  const int result = ask(connection, Channel::Gateway, mpi::kListStations, answer);
   list.clear();
   list.bytes(answer);
   return result;
@@ -188,7 +160,7 @@ int NetLinkPro_ErreichbareTeilnehmer(TMPI_V2Class& connection, ByteWriter& list)
 
 void NetLinkPro_MPISchnittstelleSchliessen(TMPI_V2Class& connection) {
   Bytes ignored;
-  ask(connection, Channel::Gateway, hex("01 04 02"), ignored);
+  ask(connection, Channel::Gateway, mpi::kLeaveBus, ignored);
 }
 
 int disconnectAndClose(TMPI_V2Class& connection) {
@@ -204,7 +176,7 @@ int NetLinkPro_KommunikationAbschliessen(TMPI_V2Class& connection) {
   int result = 0;
   if (std::exchange(connection.state<NetLinkProState>().NetLinkProVerbunden, false)) {
     ByteBuffer<kTelegramHeadSize + 1> request;
-    NetLinkPro_AdressenEintragen(connection, {&bus::kDisconnect, 1}, request);
+    NetLinkPro_AdressenEintragen(connection, {&mpi::kDisconnect, 1}, request);
     if (!NetLinkPro_TelegrammSenden(connection, Channel::Connection, request.written())) {
       return kNotSent;
     }

@@ -55,10 +55,13 @@ bool carriesPdu(Bytes frame) {
 
 int NetLinkPro_VerbindungAufbauen(TMPI_V2Class& connection, std::string_view ipText) {
   connection.state<NetLinkProState>() = {};
-  const int result =
-      socketOf(connection)
-          .open(connection, ipText, connection.PortNummer_NetLinkPro,
-                {.noSocket = 593, .bindFailed = 594, .notNonBlocking = 595, .waitFailed = 596, .noDelayRefused = 597});
+  const int result = socketOf(connection)
+                         .open(connection, ipText, connection.PortNummer_NetLinkPro,
+                               {.noSocket = 593,
+                                .bindFailed = errors::kNetLinkProBindFailed,
+                                .notNonBlocking = 595,
+                                .waitFailed = 596,
+                                .noDelayRefused = 597});
   if (result == 0) {
     connection.IPAdresseNetLinkPro = ipText.substr(0, kLongestIpText);
   }

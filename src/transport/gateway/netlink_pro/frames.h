@@ -5,6 +5,7 @@
 #include "transport/dialog/late_answers.h"
 #include "transport/dialog/link.h"
 #include "transport/dialog/tcp_stream.h"
+#include "transport/gateway/error_words.h"
 
 namespace tq4 {
 namespace netlink_pro {
@@ -16,7 +17,6 @@ constexpr std::size_t kTelegramHeadSize = 3;
 constexpr std::size_t kLongestTelegram = 995;
 
 constexpr int kNoFrame = 599;
-constexpr int kBrokenFrame = 616;
 
 // The first byte of the MPI header.
 enum class Channel : std::uint8_t { Gateway = 0, Connection = 0x04, Data = 0x14 };
@@ -26,7 +26,9 @@ struct Frame {
   dialog::Outcome outcome;  // stage 1 once the frame has begun
   MutableBytes bytes;
 
-  [[nodiscard]] int result() const { return outcome.done() ? 0 : outcome.stage == 0 ? kNoFrame : kBrokenFrame; }
+  [[nodiscard]] int result() const {
+    return outcome.done() ? 0 : outcome.stage == 0 ? kNoFrame : errors::kNetLinkProNotReceived;
+  }
 };
 
 }  // namespace netlink_pro

@@ -3,7 +3,6 @@
 #include "transport/dialog/jobs.h"
 #include "transport/dialog/life_cycle.h"
 #include "transport/dialog/queries.h"
-#include "transport/gateway/bus.h"
 #include "transport/gateway/netlink_pro/link.h"
 #include "transport/gateway/netlink_pro/netlink_pro.h"
 
@@ -62,7 +61,7 @@ int NetLinkPro_AGUrloeschen(TMPI_V2Class& connection, ErrorWord& error) {
     return dialog::kNoStationList;
   }
   if (connection.reintroduce(error) != 0) {
-    return bus::kNotReconnected;
+    return dialog::kNotReconnected;
   }
   return error != 0 ? 0 : connection.reconnect(error);
 }
@@ -119,10 +118,15 @@ int NetLinkPro_BausteinDatenImAGAbfragen(TMPI_V2Class& connection, BlockQuery& q
   return dialog::describeBlock(link, query, kAnyReference, answer, error);
 }
 
-template <pdu::FileSystem fileSystem>
-int deleteBlock(TMPI_V2Class& connection, pdu::BlockId block, ByteWriter& answer, ErrorWord& error) {
+int NetLinkPro_BausteinImAGLoeschen(TMPI_V2Class& connection, pdu::BlockId block, ByteWriter& answer,
+                                    ErrorWord& error) {
   NetLinkProLink link{connection};
-  return dialog::deleteBlock(link, block, fileSystem, kUsual, answer, error);
+  return dialog::deleteBlock(link, block, pdu::FileSystem::Both, kUsual, answer, error);
+}
+
+int NetLinkPro_BausteinLoeschen_A(TMPI_V2Class& connection, pdu::BlockId block, ByteWriter& answer, ErrorWord& error) {
+  NetLinkProLink link{connection};
+  return dialog::deleteBlock(link, block, pdu::FileSystem::Active, kUsual, answer, error);
 }
 
 int NetLinkPro_BStackDatenAbrufen(TMPI_V2Class& connection, ByteWriter& answer, ErrorWord& error) {
@@ -216,8 +220,8 @@ Services netLinkProServices() {
       .AnzahlBausteineImAGAbfragen = NetLinkPro_AnzahlBausteineImAGAbfragen,
       .BausteineEinesTypsImAGAbfragen = NetLinkPro_BausteineEinesTypsImAGAbfragen,
       .BausteinDatenImAGAbfragen = NetLinkPro_BausteinDatenImAGAbfragen,
-      .BausteinImAGLoeschen = deleteBlock<pdu::FileSystem::Both>,
-      .BausteinLoeschen_A = deleteBlock<pdu::FileSystem::Active>,
+      .BausteinImAGLoeschen = NetLinkPro_BausteinImAGLoeschen,
+      .BausteinLoeschen_A = NetLinkPro_BausteinLoeschen_A,
       .BStackDatenAbrufen = NetLinkPro_BStackDatenAbrufen,
       .UStackDatenAbrufen = NetLinkPro_UStackDatenAbrufen,
       .LStackDatenAbrufen = NetLinkPro_LStackDatenAbrufen,

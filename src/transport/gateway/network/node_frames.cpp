@@ -1,22 +1,17 @@
 #include "transport/gateway/network/node_frames.h"
+#include "support/text.h"
 
 namespace tq4 {
 namespace {
 
 constexpr std::size_t kAddressesSize = 2 * sizeof(MacAddress);
 
-// All zero when the bytes run out.
-template <typename Address>
-Address take(ByteReader& reader) {
-  Address address{};
-  const Bytes bytes = reader.bytes(address.size());
-  std::copy(bytes.begin(), bytes.end(), address.begin());
-  return address;
-}
-
 std::optional<IpSettings> parseIpSettings(Bytes bytes) {
   ByteReader reader{bytes};
-  const IpSettings settings{take<Ipv4Address>(reader), take<Ipv4Address>(reader), take<Ipv4Address>(reader)};
+  IpSettings settings{};
+  reader.into(settings.address);
+  reader.into(settings.subnetMask);
+  reader.into(settings.gateway);
   return reader.ok() ? std::optional{settings} : std::nullopt;
 }
 
@@ -24,13 +19,14 @@ void append(ByteWriter& frame, const IpSettings& settings) {
   frame.bytes(settings.address).bytes(settings.subnetMask).bytes(settings.gateway);
 }
 
-std::string textUpToNul(Bytes bytes) { return {bytes.begin(), std::find(bytes.begin(), bytes.end(), 0)}; }
+std::string textOf(Bytes bytes) { return std::string{textIn(asText(bytes))}; }
 
 }  // namespace
 
 MacAddress destinationOf(Bytes frame) {
-  ByteReader reader{frame};
-  return take<MacAddress>(reader);
+  MacAddress destination{};
+  ByteReader{frame}.into(destination);
+  return destination;
 }
 
 MacAddress sourceOf(Bytes frame) { return destinationOf(ByteReader{frame}.from(sizeof(MacAddress))); }
@@ -109,8 +105,8 @@ std::optional<NodeIdentity> parseIdentity(Bytes frame) {
     return std::nullopt;
   }
   const auto value = [&](std::uint16_t option) { return ByteReader{findBlock(blocks, option)}.from(kBlockInfoSize); };
-  return NodeIdentity{.stationType = textUpToNul(value(kDeviceVendor)),
-                      .stationName = textUpToNul(value(kNameOfStation)),
+  return NodeIdentity{.stationType = textOf(value(kDeviceVendor)),
+                      .stationName = textOf(value(kNameOfStation)),
                       .ip = parseIpSettings(value(kIpParameter))};
 }
 
@@ -173,8 +169,8 @@ std::optional<NodeIdentity> parseIdentity(Bytes frame) {
     return std::nullopt;
   }
   return NodeIdentity{
-      .stationType = textUpToNul(reader.bytesAt(kFirstTextOffset + kTextHeadSize, typeLength - kTextHeadSize)),
-      .stationName = textUpToNul(rest.first(std::min(nameLength, rest.size())))};
+      .stationType = textOf(reader.bytesAt(kFirstTextOffset + kTextHeadSize, typeLength - kTextHeadSize)),
+      .stationName = textOf(rest.first(std::min(nameLength, rest.size())))};
 }
 
 void appendIpQuery(ByteWriter& frame) { appendRequest(frame, {0x03, 0x00, 0x07, 0x00, 0x02, 0x03}); }

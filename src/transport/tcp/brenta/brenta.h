@@ -10,7 +10,7 @@ Services brentaSerialServices();
 Services brentaRfc1006Services();
 
 // The parts of brentaSerialServices().
-void addBrentaSerialLine(Services& services);
+void addBrentaConnect(Services& services);
 void addBrentaTransfers(Services& services);
 
 }  // namespace tq4

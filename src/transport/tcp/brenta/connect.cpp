@@ -7,6 +7,7 @@
 #include "tq4/mpi_v2/connection.h"
 #include "transport/dialog/commands.h"
 #include "transport/dialog/life_cycle.h"
+#include "transport/dialog/mpi.h"
 #include "transport/tcp/brenta/brenta.h"
 #include "transport/tcp/brenta/link.h"
 
@@ -113,7 +114,8 @@ int introduce(TMPI_V2Class& connection, std::uint8_t highestAddress, std::uint8_
 
 int Brenta_PDUFestlegen(TMPI_V2Class& connection, ErrorWord& error) {
   BrentaLink link{connection};
-  return dialog::setUpCommunication(link, 2, {.send = -1, .receive = -6, .header = -7, .function = -8}, error);
+  return dialog::setUpCommunication(link, mpi::kParallelJobs, {.send = -1, .receive = -6, .header = -7, .function = -8},
+                                    error);
 }
 
 // The server knows neither racks nor routing.
@@ -179,7 +181,7 @@ void addLine(Services& services) {
 
 }  // namespace
 
-void addBrentaSerialLine(Services& services) {
+void addBrentaConnect(Services& services) {
   addLine(services);
   services.traceLine = [](const TMPI_V2Class& connection) {
     return "Brenta RS232 COM: " + std::to_string(connection.ComNummer) +

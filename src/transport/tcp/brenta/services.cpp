@@ -51,7 +51,7 @@ int Brenta_AGUrloeschen(TMPI_V2Class& connection, ErrorWord& error) {
   if (!dialog::awaitPlcAfterReset(connection, pdu::Brenta_TeilnehmerErreichbar)) {
     return dialog::kNoStationList;
   }
-  return connection.reconnect(error) == 0 ? 0 : -301;
+  return connection.reconnect(error) == 0 ? 0 : dialog::kNotReconnected;
 }
 
 int Brenta_AGKomprimieren(TMPI_V2Class& connection, ErrorWord& error) {
@@ -192,7 +192,7 @@ Services brentaSerialServices() {
       .BausteinstatusKontinuierlichAufrufen = Brenta_BausteinstatusKontinuierlichAufrufen,
       .AuftragBeenden1 = Brenta_AuftragBeenden1,
   };
-  addBrentaSerialLine(services);
+  addBrentaConnect(services);
   addBrentaTransfers(services);
   return services;
 }

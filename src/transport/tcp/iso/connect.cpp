@@ -1,6 +1,4 @@
 #include "support/hex_literal.h"
-#include "support/ip_address.h"
-#include "support/text.h"
 #include "transport/dialog/commands.h"
 #include "transport/dialog/life_cycle.h"
 #include "transport/tcp/iso/iso.h"
@@ -26,15 +24,12 @@ void RFC1006_VerbindungsanforderungS7_1200(std::uint8_t cpu, ByteWriter& request
 
 // Both TSAPs are 28 bytes long; the called one names the subnet and the station in it.
 void RFC1006_VerbindungsanforderungRouting(const MPI_DLL_ROUTING_STRUCT& target, ByteWriter& request) {
-  constexpr Ipv4Address kNoAddress{0xFF, 0, 0, 0};
-
-  const bool onBus = target.ZielNetzIstMPI_DP != 0;
-  const Ipv4Address station = onBus ? Ipv4Address{target.ZielBaugruppeMPI_DP_Adresse}
-                                    : parseHostAddress(textIn(target.ZielBaugruppeIPAdresseStr)).value_or(kNoAddress);
+  const RoutedStation station = stationOf(target);
   request.bytes(hex("03 00 00 4A 45 E0 00 00 00 01 00"));
   request.bytes(hex("C1 1C 01 00 00 02")).fill(22).bytes(hex("01 00"));
-  request.bytes(hex("C2 1C 01 06")).u8(onBus ? 1 : station.size()).u8(2);
-  request.u16(target.ZielNetzSubnetzIDHigh).u16(0).u16(target.ZielNetzSubnetzIDLow).bytes(station).fill(12);
+  request.bytes(hex("C2 1C 01 06")).u8(station.size).u8(2);
+  writeSubnetId(target, request);
+  request.bytes(station.address).fill(12);
   request.u8(1).u8(rackAndSlot(target.ZielBaugruppeRackNr, target.ZielBaugruppeSlotNr));
   request.bytes(hex("C0 01 09"));
 }

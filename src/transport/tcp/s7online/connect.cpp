@@ -1,7 +1,5 @@
 // The access point, the connect and the station list: what SIMATIC NET does itself, rather than the PLC.
 #include "support/hex_literal.h"
-#include "support/ip_address.h"
-#include "support/text.h"
 #include "transport/dialog/exchange.h"
 #include "transport/dialog/life_cycle.h"
 #include "transport/tcp/s7online/binding.h"
@@ -18,17 +16,11 @@ constexpr std::uint16_t kOpenRequest = 110;
 constexpr std::uint16_t kConnectRequest = 111;
 
 void writeRoute(const MPI_DLL_ROUTING_STRUCT& target, ByteWriter& data) {
-  constexpr Ipv4Address kNoAddress{0xFF, 0, 0, 0};
-  constexpr std::size_t kSubnetIdSize = 6;
-
-  const bool onBus = target.ZielNetzIstMPI_DP != 0;
-  const Ipv4Address station = onBus ? Ipv4Address{target.ZielBaugruppeMPI_DP_Adresse}
-                                    : parseHostAddress(textIn(target.ZielBaugruppeIPAdresseStr)).value_or(kNoAddress);
-  const std::size_t stationSize = onBus ? 1 : station.size();
+  const RoutedStation station = stationOf(target);
   data.u8(CpuLocation{target.ZielBaugruppeRackNr, target.ZielBaugruppeSlotNr}.rackAndSlot());
-  data.u8(0).u8(1 + kSubnetIdSize + 1 + stationSize);
-  data.u8(kSubnetIdSize).u16(target.ZielNetzSubnetzIDHigh).u16(0).u16(target.ZielNetzSubnetzIDLow);
-  data.u8(stationSize).bytes(station);
+  data.u8(0).u8(1 + kSubnetIdSize + 1 + station.size);
+  writeSubnetId(target, data.u8(kSubnetIdSize));
+  data.u8(station.size).bytes(station.address);
 }
 
 std::array<std::uint8_t, kConnectDataSize> connectData(const TMPI_V2Class& connection, CpuLocation location) {

@@ -49,11 +49,11 @@ class S7OnlineAnforderungsblock {
     return *this;
   }
   S7OnlineAnforderungsblock& set(WordField field, std::size_t value) {
-    ByteWriter::patching(bytes_).bytesAt(field, {lowByte(value), highByte(value)});
+    storeLittleEndian(static_cast<std::uint32_t>(value), MutableBytes{bytes_}.subspan(field, 2));
     return *this;
   }
   [[nodiscard]] std::uint8_t get(ByteField field) const { return bytes_[field]; }
-  [[nodiscard]] std::size_t get(WordField field) const { return bytes_[field] + 256U * bytes_[field + 1]; }
+  [[nodiscard]] std::size_t get(WordField field) const { return littleEndian(Bytes{bytes_}.subspan(field, 2)); }
 
   S7OnlineAnforderungsblock& request(std::uint8_t serviceClass) {
     return set(ServiceClass, serviceClass).set(Marker, 0x4102);
