@@ -32,7 +32,7 @@ TQ4_API short MPI_V2_MPI_GetCPUFehlerLEDsSZL(int id, unsigned char* list, short 
 TQ4_API short MPI_V2_MPI_GetIdentifikationsSZL(int id, unsigned char* list, short size, unsigned short* length,
                                                short* error);
 
-/* These do the same from at most 19 answers, into at least 300 bytes. On failure *length is 0. */
+/* These do the same from at most 19 answers, into at least 300 bytes. Any other failure makes *length 0. */
 
 /* Any list; a communications processor gives its configured connections so. */
 TQ4_API short MPI_V2_MPI_GetCP343Ethernet_ProjektierteVerbindungen_SZL(int id, unsigned char* list,
