@@ -26,7 +26,7 @@ void BibliothekStarten() { platform::startNetwork(); }
 // What this frees is kept in variables without destructors, so it does not matter in which order statics end.
 void BibliothekBeenden() {
   serial::RS232_AlleComPortsSchliessen();
-  brentaLibrary.unload();
+  brenta::brentaLibrary.unload();
   deleteAllInstances();
   platform::stopNetwork();
 }
@@ -43,12 +43,12 @@ const Services& servicesOf(std::uint16_t kind) {
   switch (kind) {
     case TQ4_PC_ADAPTER: return built<serial::pcAdapterServices>();
     case TQ4_USB_CABLE: return built<serial::usbCableServices>();
-    case TQ4_NETLINK: return built<netLinkServices>();
-    case TQ4_ISO_ON_TCP: return built<isoOnTcpServices>();
-    case TQ4_BRENTA_SERIAL: return built<brentaSerialServices>();
-    case TQ4_BRENTA_RFC1006: return built<brentaRfc1006Services>();
-    case TQ4_S7ONLINE: return built<s7OnlineServices>();
-    case TQ4_NETLINK_PRO: return built<netLinkProServices>();
+    case TQ4_NETLINK: return built<netlink::netLinkServices>();
+    case TQ4_ISO_ON_TCP: return built<iso::isoOnTcpServices>();
+    case TQ4_BRENTA_SERIAL: return built<brenta::brentaSerialServices>();
+    case TQ4_BRENTA_RFC1006: return built<brenta::brentaRfc1006Services>();
+    case TQ4_S7ONLINE: return built<s7online::s7OnlineServices>();
+    case TQ4_NETLINK_PRO: return built<netlink_pro::netLinkProServices>();
     default: return kNothing;
   }
 }

@@ -10,6 +10,7 @@
 namespace {
 
 using namespace tq4;
+using namespace tq4::management;
 
 void require(bool condition) {
   if (!condition) {
@@ -24,10 +25,10 @@ bool terminated(const Fields&... fields) {
 
 void asNetLinkProReply(Bytes reply) {
   NETLINKPRO_TCP_PARAMETER_STRUCT record{};
-  netlink_pro::refusalIn(reply);
-  netlink_pro::describesAnother(reply, record);
+  refusalIn(reply);
+  describesAnother(reply, record);
   if (NetLinkPro_TCPParameterAntwortZerlegen(record, reply)) {
-    require(terminated(record.text1, record.text2, record.text3) && !netlink_pro::describesAnother(reply, record));
+    require(terminated(record.text1, record.text2, record.text3) && !describesAnother(reply, record));
   }
   NETLINKPRO_FIRMWARE_PARAMETER_STRUCT firmware;
   std::memset(&firmware, 'x', sizeof firmware);

@@ -2,11 +2,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const tq4::Bytes frame{data, size};
-  tq4::sourceOf(frame);
-  tq4::dcp::parseIdentity(frame);
-  tq4::dcp::confirmsSetIp(frame);
-  tq4::snap::parseIdentity(frame);
-  tq4::snap::parseIpAnswer(frame);
-  tq4::snap::confirmsSetIp(frame);
+  tq4::network::sourceOf(frame);
+  tq4::network::dcp::parseIdentity(frame);
+  tq4::network::dcp::confirmsSetIp(frame);
+  tq4::network::snap::parseIdentity(frame);
+  tq4::network::snap::parseIpAnswer(frame);
+  tq4::network::snap::confirmsSetIp(frame);
   return 0;
 }

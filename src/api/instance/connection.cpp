@@ -39,11 +39,11 @@ unsigned short MPI_V2_GetKommunikationAlive(int id) {
 int MPI_V2_VerbindungZuCPAufbauen_ZRT_RFC1006(int id, char* ip, int slot, int rack) {
   return service(id, {ip}, [&](TMPI_V2Class& connection) {
     IPAdresseNormieren(ip);
-    return RFC1006_VerbindungAufbauen(connection, ip, slot, rack);
+    return iso::RFC1006_VerbindungAufbauen(connection, ip, slot, rack);
   });
 }
 
-int MPI_V2_VerbindungZuCPAbbauen_ZRT_RFC1006(int id) { return service(id, {}, RFC1006_VerbindungAbbauen); }
+int MPI_V2_VerbindungZuCPAbbauen_ZRT_RFC1006(int id) { return service(id, {}, iso::RFC1006_VerbindungAbbauen); }
 
 short MPI_V2_EinleitungsSequenz(int id, unsigned char highestAddress, unsigned char ownAddress, short* error) {
   return service(id, {error}, [&](TMPI_V2Class& connection) {

@@ -9,6 +9,7 @@
 
 using namespace tq4;
 using namespace tq4::api;
+using namespace tq4::management;
 using std::chrono::microseconds;
 
 static_assert(sizeof(NETLINK_ALLE_PARAMETER_STRUCT) == 136);

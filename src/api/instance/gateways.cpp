@@ -28,15 +28,17 @@ bool assign(NETLINKPRO_BUS_PARAM_STRUCT* parameters, const std::optional<NETLINK
 
 }  // namespace
 
-int MPI_V2_VerbindungZuNetLinkAufbauen(int id, char* ip) { return openGateway(id, ip, NetLink_VerbindungAufbauen); }
-
-int MPI_V2_VerbindungZuNetLinkProAufbauen(int id, char* ip) {
-  return openGateway(id, ip, NetLinkPro_VerbindungAufbauen);
+int MPI_V2_VerbindungZuNetLinkAufbauen(int id, char* ip) {
+  return openGateway(id, ip, netlink::NetLink_VerbindungAufbauen);
 }
 
-int MPI_V2_VerbindungZuNetLinkAbbauen(int id) { return service(id, {}, NetLink_VerbindungAbbauen); }
+int MPI_V2_VerbindungZuNetLinkProAufbauen(int id, char* ip) {
+  return openGateway(id, ip, netlink_pro::NetLinkPro_VerbindungAufbauen);
+}
 
-int MPI_V2_VerbindungZuNetLinkProAbbauen(int id) { return service(id, {}, NetLinkPro_VerbindungAbbauen); }
+int MPI_V2_VerbindungZuNetLinkAbbauen(int id) { return service(id, {}, netlink::NetLink_VerbindungAbbauen); }
+
+int MPI_V2_VerbindungZuNetLinkProAbbauen(int id) { return service(id, {}, netlink_pro::NetLinkPro_VerbindungAbbauen); }
 
 bool MPI_V2_NetLinkPro_BusParamStructKopieren(NETLINKPRO_BUS_PARAM_STRUCT* destination,
                                               NETLINKPRO_BUS_PARAM_STRUCT* source) {

@@ -9,6 +9,7 @@
 
 using namespace tq4;
 using namespace tq4::api;
+using namespace tq4::network;
 
 namespace {
 

@@ -172,7 +172,7 @@ int USB_EinleitungsSequenz(TMPI_V2Class& connection, std::uint8_t /*highestAddre
 
 }  // namespace
 
-void addAdapterConnect(Services& services) {
+void addConnect(Services& services) {
   services.traceLine = [](const TMPI_V2Class& connection) {
     return "RS232  COM: " + std::to_string(connection.ComNummer) + "  AG: " + std::to_string(connection.AGAdresse) +
            "  PG: " + std::to_string(connection.EigeneStationsadresse) + "\n\n";

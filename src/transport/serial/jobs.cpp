@@ -116,7 +116,7 @@ int RS232_AuftragBeendenGesamt(TMPI_V2Class& connection, std::uint16_t job, Erro
 
 }  // namespace
 
-void addAdapterJobs(Services& services) {
+void addJobs(Services& services) {
   services.StatusVariableSingleShot = RS232_StatusVariableSingleShot;
   services.SteuernVariableSingleShot = RS232_SteuernVariableSingleShot;
   services.StatusVariableKontinuierlichEinleiten = startJob;

@@ -127,7 +127,7 @@ int RS232_RamNachRomUebertragen(TMPI_V2Class& connection, ErrorWord& error) {
 
 }  // namespace
 
-void addAdapterResets(Services& services) {
+void addResets(Services& services) {
   services.AGUrloeschen = RS232_AGUrloeschen;
   services.RamNachRomUebertragen = RS232_RamNachRomUebertragen;
 }

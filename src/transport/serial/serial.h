@@ -9,10 +9,10 @@ Services pcAdapterServices();
 Services usbCableServices();
 
 // The parts of pcAdapterServices().
-void addAdapterConnect(Services& services);
-void addAdapterJobs(Services& services);
-void addAdapterResets(Services& services);
-void addAdapterTransfers(Services& services);
+void addConnect(Services& services);
+void addJobs(Services& services);
+void addResets(Services& services);
+void addTransfers(Services& services);
 
 int RS232_EinleitungsSequenz(TMPI_V2Class& connection, std::uint8_t highestAddress, std::uint8_t ownAddress,
                              ErrorWord& error);

@@ -154,10 +154,10 @@ Services pcAdapterServices() {
       .UStackDatenAbrufen = RS232_UStackDatenAbrufen,
       .LStackDatenAbrufen = RS232_LStackDatenAbrufen,
   };
-  addAdapterConnect(services);
-  addAdapterJobs(services);
-  addAdapterResets(services);
-  addAdapterTransfers(services);
+  addConnect(services);
+  addJobs(services);
+  addResets(services);
+  addTransfers(services);
   return services;
 }
 

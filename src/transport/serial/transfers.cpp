@@ -129,7 +129,7 @@ int RS232_ProjektInMMCSenden(TMPI_V2Class& connection, const ArchiveBlock& archi
 
 }  // namespace
 
-void addAdapterTransfers(Services& services) {
+void addTransfers(Services& services) {
   services.BausteinEmpfangen = services.BausteinEmpfangen_Long = RS232_BausteinEmpfangen;
   services.BausteinInAGUebertragen = services.BausteinInAGUebertragen_Long = RS232_BausteinInAGUebertragen;
   services.BausteineInEEPROMSenden = RS232_BausteineInEEPROMSenden;

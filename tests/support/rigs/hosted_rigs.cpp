@@ -62,7 +62,7 @@ S7OnlineRig::~S7OnlineRig() {
 // Hosts cannot set how long this transport polls.
 void S7OnlineRig::setTimeout(int id, std::chrono::milliseconds timeout) {
   driver.calls().patience = timeout;
-  findInstance(id)->state<S7OnlineState>().S7OnlineTimeOut = timeout;
+  findInstance(id)->state<s7online::S7OnlineState>().S7OnlineTimeOut = timeout;
 }
 
 void S7OnlineRig::connect(int id) {

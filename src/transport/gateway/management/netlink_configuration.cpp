@@ -11,7 +11,7 @@
 #include "transport/gateway/netlink/messages.h"
 #include "transport/gateway/netlink/netlink.h"
 
-namespace tq4 {
+namespace tq4::management {
 namespace {
 
 using netlink::kHeaderSize;
@@ -44,18 +44,18 @@ struct Reply {
 
 bool send(TMPI_V2Class& connection, const Request& request) {
   // Nothing in a reply says what was asked, so one that has come too late would pass for the next.
-  if (std::exchange(connection.state<NetLinkState>().overdue, false)) {
-    NetLink_TCPEmpfangen(connection);
+  if (std::exchange(connection.state<netlink::NetLinkState>().overdue, false)) {
+    netlink::NetLink_TCPEmpfangen(connection);
   }
   ByteBuffer<kHeaderSize + kLongestPayload> message{hex("00 FF")};
   message.u8(request.payload.size()).u8(request.number).bytes({0, 0, request.opcode, request.subCode});
-  return NetLink_TCPSenden(connection, message.bytes(request.payload).written());
+  return netlink::NetLink_TCPSenden(connection, message.bytes(request.payload).written());
 }
 
 Reply receive(TMPI_V2Class& connection, int withoutHeader) {
-  const netlink::Message message = NetLink_TCPEmpfangen(connection);
+  const netlink::Message message = netlink::NetLink_TCPEmpfangen(connection);
   if (!message.outcome.done()) {
-    auto& state = connection.state<NetLinkState>();
+    auto& state = connection.state<netlink::NetLinkState>();
     state.overdue = true;
     return {state.NetLinkSocket.pending().size() < kHeaderSize ? withoutHeader : errors::kNetLinkNotReceived};
   }
@@ -78,11 +78,11 @@ int query(TMPI_V2Class& connection, const Request& request, Take take) {
 int NetLink_KonfigurationLesen(TMPI_V2Class& connection, ByteWriter& image) {
   // The count ends a run of empty blocks, which would never fill the buffer.
   for (std::size_t block = 0; block <= image.capacity(); ++block) {
-    NetLink_QuittungSendenUndZaehlen(connection);
+    netlink::NetLink_QuittungSendenUndZaehlen(connection);
     if (!send(connection, {Configuration, hex("02 00"), block})) {
       return errors::kNetLinkNotSent;
     }
-    NetLink_QuittungSendenUndZaehlen(connection);
+    netlink::NetLink_QuittungSendenUndZaehlen(connection);
     const Reply reply = receive(connection, errors::kNetLinkNotSent);
     if (!image.bytes(reply.payload).ok()) {
       break;
@@ -161,12 +161,12 @@ int NetLink_KonfigurationsUploadAusfuehren(TMPI_V2Class& connection, ByteWriter&
   if (connection.EinleitungErfolgt) {
     connection.KommunikationAbschliessen();
   }
-  if (const int result = NetLink_VerbindungAufbauen(connection, ipText)) {
+  if (const int result = netlink::NetLink_VerbindungAufbauen(connection, ipText)) {
     return result;
   }
   const int result = NetLink_KonfigurationLesen(connection, image);
-  NetLink_VerbindungAbbauen(connection);
+  netlink::NetLink_VerbindungAbbauen(connection);
   return result;
 }
 
-}  // namespace tq4
+}  // namespace tq4::management

@@ -7,7 +7,7 @@
 #include "core/connection.h"
 #include "tq4/mpi_v2/netlink_management.h"
 
-namespace tq4 {
+namespace tq4::management {
 
 // On the open connection.
 int NetLink_GetFirmwareVersion(TMPI_V2Class& connection, std::span<char> version);
@@ -19,4 +19,4 @@ int NetLink_KonfigurationsDownloadAusfuehren(TMPI_V2Class& connection, const NET
 // On a connection of its own.
 int NetLink_KonfigurationsUploadAusfuehren(TMPI_V2Class& connection, ByteWriter& image, std::string_view ipText);
 
-}  // namespace tq4
+}  // namespace tq4::management

@@ -5,7 +5,7 @@
 #include "support/ip_address.h"
 #include "support/text.h"
 
-namespace tq4 {
+namespace tq4::management {
 namespace {
 
 using Parameters = NETLINK_ALLE_PARAMETER_STRUCT;
@@ -163,4 +163,4 @@ std::optional<ConfigurationParts> completeImage(MutableBytes image, const Parame
   return ConfigurationParts{image.subspan(kChecksum, kHeadSize), *tableHead, image.subspan(kChecksum)};
 }
 
-}  // namespace tq4
+}  // namespace tq4::management

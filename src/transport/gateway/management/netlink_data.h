@@ -8,7 +8,7 @@
 #include "support/bytes.h"
 #include "tq4/mpi_v2/netlink_management.h"
 
-namespace tq4 {
+namespace tq4::management {
 
 // These take the payload of a reply. False, with the record untouched, when it is too short.
 std::string_view firmwareVersionIn(Bytes payload);
@@ -25,4 +25,4 @@ struct ConfigurationParts {
 // Puts the parameters and the checksum into the image. None when an IP text is no address, or the bytes are no image.
 std::optional<ConfigurationParts> completeImage(MutableBytes image, const NETLINK_ALLE_PARAMETER_STRUCT& parameters);
 
-}  // namespace tq4
+}  // namespace tq4::management

@@ -6,10 +6,9 @@
 #include "transport/gateway/error_words.h"
 #include "transport/gateway/management/broadcast.h"
 
-namespace tq4 {
+namespace tq4::management {
 namespace {
 
-using namespace management;
 using platform::IoStatus;
 
 constexpr Broadcast::Family kNetLinks{.localPort = 25384,
@@ -143,4 +142,4 @@ int NetLink_SetIPAdresseImRAM_NL50(const TMPI_V2Class& connection, const NetLink
   return setIp(connection, kSetNl50Ip, gateway, timeouts);
 }
 
-}  // namespace tq4
+}  // namespace tq4::management

@@ -10,7 +10,7 @@
 #include "core/connection.h"
 #include "support/ip_address.h"
 
-namespace tq4 {
+namespace tq4::management {
 
 // A gateway as a search finds it and a set-IP request names it.
 struct NetLinkIdentity {
@@ -44,4 +44,4 @@ int NetLink_SetIPAdresseImRAM(const TMPI_V2Class& connection, const Ipv4Address&
 int NetLink_SetIPAdresseImRAM_NL50(const TMPI_V2Class& connection, const NetLinkIdentity& gateway,
                                    DiscoveryTimeouts timeouts);
 
-}  // namespace tq4
+}  // namespace tq4::management

@@ -7,11 +7,10 @@
 #include "transport/gateway/netlink_pro/frames.h"
 #include "transport/gateway/netlink_pro/netlink_pro.h"
 
-namespace tq4 {
+namespace tq4::management {
 namespace {
 
 using namespace netlink_pro;
-using management::Broadcast;
 using platform::IoStatus;
 using Record = NETLINKPRO_TCP_PARAMETER_STRUCT;
 
@@ -154,4 +153,4 @@ int NetLinkPro_NetLinkFirmwareDatenLesen_TCP(TMPI_V2Class& connection, std::stri
                  [&](Bytes reply) { return NetLinkPro_FirmwareAntwortZerlegen(firmware, reply) ? 0 : kUnusableReply; });
 }
 
-}  // namespace tq4
+}  // namespace tq4::management

@@ -9,7 +9,7 @@
 #include "core/connection.h"
 #include "tq4/mpi_v2/netlink_pro_management.h"
 
-namespace tq4 {
+namespace tq4::management {
 
 // The one that the library was built with; empty when none was given.
 std::string_view netLinkProDefaultPassword();
@@ -32,4 +32,4 @@ int NetLinkPro_NetLinkReset_TCP(TMPI_V2Class& connection, std::string_view ipTex
 int NetLinkPro_NetLinkFirmwareDatenLesen_TCP(TMPI_V2Class& connection, std::string_view ipText,
                                              NETLINKPRO_FIRMWARE_PARAMETER_STRUCT& firmware);
 
-}  // namespace tq4
+}  // namespace tq4::management

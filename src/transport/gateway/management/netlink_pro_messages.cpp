@@ -3,7 +3,7 @@
 #include "support/text.h"
 #include "transport/gateway/netlink_pro/frames.h"
 
-namespace tq4 {
+namespace tq4::management {
 namespace {
 
 using Record = NETLINKPRO_TCP_PARAMETER_STRUCT;
@@ -27,12 +27,12 @@ constexpr std::size_t kFirmwareBytes = 4;
 
 constexpr int kOtherRefusal = 606;
 constexpr std::pair<std::uint8_t, int> kRefusals[]{
-    {0xF0, 612},                          // the flash cannot be written
-    {0xF2, 611},                          // busy
-    {0xF3, netlink_pro::kTimeExpired},    //
-    {0xF4, netlink_pro::kWrongPassword},  //
-    {0xF5, 608},                          // wrong length
-    {0xF7, 607},                          // wrong serial number
+    {0xF0, 612},             // the flash cannot be written
+    {0xF2, 611},             // busy
+    {0xF3, kTimeExpired},    //
+    {0xF4, kWrongPassword},  //
+    {0xF5, 608},             // wrong length
+    {0xF7, 607},             // wrong serial number
 };
 
 bool hasPositiveHead(Bytes reply) {
@@ -70,10 +70,8 @@ void NetLinkPro_TCPParameterBlockAufbauen(const Record& record, ByteWriter& out)
 
 }  // namespace
 
-namespace netlink_pro {
-
 ManagementRequest::ManagementRequest(Command command) : command_{command} {
-  bytes_.fill(kLengthSize).bytes({kMark, static_cast<std::uint8_t>(command), kRequest});
+  bytes_.fill(netlink_pro::kLengthSize).bytes({kMark, static_cast<std::uint8_t>(command), kRequest});
   enterLength();
 }
 
@@ -91,7 +89,7 @@ ManagementRequest::ManagementRequest(const Ipv4Address& gateway, std::string_vie
   enterLength();
 }
 
-void ManagementRequest::enterLength() { bytes_.u16At(0, bytes_.size() - kLengthSize); }
+void ManagementRequest::enterLength() { bytes_.u16At(0, bytes_.size() - netlink_pro::kLengthSize); }
 
 Secret ManagementRequest::secret() const {
   switch (command_) {
@@ -125,8 +123,6 @@ bool describesAnother(Bytes reply, const Record& record) {
   const Bytes mac = ByteReader{reply}.bytesAt(kData + kMacInBlock, sizeof record.mac);
   return hasPositiveHead(reply) && !mac.empty() && !sameBytes(mac, record.mac);
 }
-
-}  // namespace netlink_pro
 
 bool NetLinkPro_TCPParameterAntwortZerlegen(Record& record, Bytes reply) {
   ByteReader in{reply};
@@ -183,4 +179,4 @@ void NetLinkPro_NetLinkProTCPParamStructKopieren(Record& destination, const Reco
   }
 }
 
-}  // namespace tq4
+}  // namespace tq4::management

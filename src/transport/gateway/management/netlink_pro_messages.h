@@ -10,8 +10,7 @@
 #include "support/ip_address.h"
 #include "tq4/mpi_v2/netlink_pro_management.h"
 
-namespace tq4 {
-namespace netlink_pro {
+namespace tq4::management {
 
 constexpr int kUnusableReply = 544;
 constexpr int kWrongPassword = 609;
@@ -53,8 +52,6 @@ int refusalIn(Bytes reply);
 // Whether the reply carries the parameters of a gateway with another MAC address.
 bool describesAnother(Bytes reply, const NETLINKPRO_TCP_PARAMETER_STRUCT& record);
 
-}  // namespace netlink_pro
-
 // False, with the record untouched, for a reply that is negative or too short.
 bool NetLinkPro_TCPParameterAntwortZerlegen(NETLINKPRO_TCP_PARAMETER_STRUCT& record, Bytes reply);
 bool NetLinkPro_FirmwareAntwortZerlegen(NETLINKPRO_FIRMWARE_PARAMETER_STRUCT& firmware, Bytes reply);
@@ -62,4 +59,4 @@ bool NetLinkPro_FirmwareAntwortZerlegen(NETLINKPRO_FIRMWARE_PARAMETER_STRUCT& fi
 void NetLinkPro_NetLinkProTCPParamStructKopieren(NETLINKPRO_TCP_PARAMETER_STRUCT& destination,
                                                  const NETLINKPRO_TCP_PARAMETER_STRUCT& source);
 
-}  // namespace tq4
+}  // namespace tq4::management

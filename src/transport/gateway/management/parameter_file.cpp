@@ -6,7 +6,7 @@
 #include "support/ip_address.h"
 #include "support/text.h"
 
-namespace tq4 {
+namespace tq4::management {
 namespace {
 
 using Parameters = NETLINK_ALLE_PARAMETER_STRUCT;
@@ -82,4 +82,4 @@ bool readNetLinkParameters(const std::string& file, Parameters& parameters) {
   return addressesRead && everyNumber(parameters, readNumber);
 }
 
-}  // namespace tq4
+}  // namespace tq4::management

@@ -5,10 +5,10 @@
 
 #include "tq4/mpi_v2/netlink_management.h"
 
-namespace tq4 {
+namespace tq4::management {
 
 // Both normalise the record's IP address, and stop at the first key that fails.
 bool writeNetLinkParameters(const std::string& file, NETLINK_ALLE_PARAMETER_STRUCT& parameters);
 bool readNetLinkParameters(const std::string& file, NETLINK_ALLE_PARAMETER_STRUCT& parameters);
 
-}  // namespace tq4
+}  // namespace tq4::management

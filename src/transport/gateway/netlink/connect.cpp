@@ -5,10 +5,8 @@
 #include "transport/gateway/netlink/link.h"
 #include "transport/gateway/netlink/netlink.h"
 
-namespace tq4 {
+namespace tq4::netlink {
 namespace {
-
-using namespace netlink;
 
 constexpr auto acknowledge = NetLink_QuittungSendenUndZaehlen;
 
@@ -183,7 +181,7 @@ int NetLink_KommunikationAbschliessen(TMPI_V2Class& connection, ErrorWord& error
   return NetLink_VerbindungSchliessenAntwortEmpfangen(connection) ? 0 : -7;
 }
 
-void addNetLinkConnect(Services& services) {
+void addConnect(Services& services) {
   services.traceLine = [](const TMPI_V2Class& connection) {
     return "NetLink  IP: " + connection.IPAdresseNetLink + "  AG: " + std::to_string(connection.AGAdresse) +
            "  PG: " + std::to_string(connection.EigeneStationsadresse) + "\n\n";
@@ -196,4 +194,4 @@ void addNetLinkConnect(Services& services) {
   services.GetDirektAngeschlosseneCPU = NetLink_GetDirektAngeschlosseneCPU;
 }
 
-}  // namespace tq4
+}  // namespace tq4::netlink

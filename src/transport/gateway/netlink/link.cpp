@@ -2,10 +2,9 @@
 
 #include "transport/dialog/mpi.h"
 
-namespace tq4 {
+namespace tq4::netlink {
 namespace {
 
-using namespace netlink;
 using dialog::Expect;
 using dialog::Outcome;
 
@@ -145,4 +144,4 @@ void NetLinkLink::discardPush() {
   }
 }
 
-}  // namespace tq4
+}  // namespace tq4::netlink

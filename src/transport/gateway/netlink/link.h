@@ -4,7 +4,7 @@
 
 #include "transport/gateway/netlink/messages.h"
 
-namespace tq4 {
+namespace tq4::netlink {
 
 // The stages, which select the step codes:
 //   sendJob, sendReply  0 acknowledge, 1 data request, 2 acknowledge, 3 the CPU's short acknowledge
@@ -34,7 +34,7 @@ class NetLinkLink : public dialog::Link {
   virtual dialog::Outcome NetLink_AuftragsQuittungEmpfangen();
 
  private:
-  using Telegram = ByteBuffer<netlink::kLongestTelegram>;
+  using Telegram = ByteBuffer<kLongestTelegram>;
 
   bool NetLink_ZaehlerInTelegrammEintragen(Bytes pdu, Telegram& telegram) const;
   dialog::Outcome send(Bytes telegram, Secret secret);
@@ -45,7 +45,7 @@ class NetLinkLink : public dialog::Link {
   Head head_;
   bool acknowledged_ = false;
   // A copy, because a dialogue still reads the PDU when the confirmation of its final acknowledge has come.
-  ByteBuffer<netlink::kLongestPayload> indication_;
+  ByteBuffer<kLongestPayload> indication_;
 };
 
-}  // namespace tq4
+}  // namespace tq4::netlink

@@ -5,10 +5,9 @@
 #include "transport/gateway/error_words.h"
 #include "transport/gateway/netlink/netlink.h"
 
-namespace tq4 {
+namespace tq4::netlink {
 namespace {
 
-using namespace netlink;
 using dialog::Outcome;
 using platform::Deadline;
 using platform::IoStatus;
@@ -258,4 +257,4 @@ Message NetLink_DatenIndikationEmpfangen(TMPI_V2Class& connection, Kind awaited,
   return NetLink_DatenIndikationEmpfangenMitTimeOut(connection, awaited, readDeadline(connection), testRemoteSap);
 }
 
-}  // namespace tq4
+}  // namespace tq4::netlink

@@ -11,8 +11,7 @@
 #include "transport/dialog/mpi.h"
 #include "transport/dialog/tcp_stream.h"
 
-namespace tq4 {
-namespace netlink {
+namespace tq4::netlink {
 
 constexpr std::size_t kPayloadLength = 2;
 constexpr std::size_t kStatus = 5;
@@ -40,8 +39,6 @@ enum class Kind { Confirmation, ShortAcknowledge, Data, Other };
 
 enum class Request : std::uint8_t { Data = 0, Connect = 1 };
 
-}  // namespace netlink
-
 struct NetLinkState {
   dialog::TcpStream NetLinkSocket;
   std::uint8_t NetLinkFolgenummer = 1;
@@ -63,7 +60,7 @@ struct NetLinkState {
 
 bool NetLink_TCPSenden(TMPI_V2Class& connection, Bytes message, Secret secret = {});
 // The next message, whatever it is, within the connection's read time-out.
-netlink::Message NetLink_TCPEmpfangen(TMPI_V2Class& connection);
+Message NetLink_TCPEmpfangen(TMPI_V2Class& connection);
 
 // The acknowledge message, to which there is no reply.
 bool NetLink_QuittungSendenUndZaehlen(TMPI_V2Class& connection);
@@ -78,17 +75,15 @@ bool NetLink_VerbindungSchliessenAntwortEmpfangen(TMPI_V2Class& connection);
 std::optional<Bytes> NetLink_TeilnehmerListeAbfragen(TMPI_V2Class& connection);
 
 // A data request and its confirmation. A telegram that is too long is not sent.
-bool NetLink_S7TelegrammSenden(TMPI_V2Class& connection, Bytes telegram,
-                               netlink::Request request = netlink::Request::Data, Secret secret = {});
+bool NetLink_S7TelegrammSenden(TMPI_V2Class& connection, Bytes telegram, Request request = Request::Data,
+                               Secret secret = {});
 // The same without waiting for the confirmation.
 bool postTelegram(TMPI_V2Class& connection, Bytes telegram);
 
 // An indication from the connection's CPU: of the awaited kind, or of none that is known. The connect answer, which
 // names the remote SAP, is not tested for it.
-netlink::Message NetLink_DatenIndikationEmpfangen(TMPI_V2Class& connection, netlink::Kind awaited,
-                                                  bool testRemoteSap = true);
-netlink::Message NetLink_DatenIndikationEmpfangenMitTimeOut(TMPI_V2Class& connection, netlink::Kind awaited,
-                                                            const platform::Deadline& deadline,
-                                                            bool testRemoteSap = true);
+Message NetLink_DatenIndikationEmpfangen(TMPI_V2Class& connection, Kind awaited, bool testRemoteSap = true);
+Message NetLink_DatenIndikationEmpfangenMitTimeOut(TMPI_V2Class& connection, Kind awaited,
+                                                   const platform::Deadline& deadline, bool testRemoteSap = true);
 
-}  // namespace tq4
+}  // namespace tq4::netlink

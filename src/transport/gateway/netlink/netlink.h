@@ -5,7 +5,7 @@
 
 #include "core/connection.h"
 
-namespace tq4 {
+namespace tq4::netlink {
 
 Services netLinkServices();
 
@@ -17,7 +17,7 @@ int NetLink_VerbindungAbbauen(TMPI_V2Class& connection);
 int NetLink_KommunikationAbschliessen(TMPI_V2Class& connection, ErrorWord& error);
 
 // The parts of netLinkServices().
-void addNetLinkConnect(Services& services);
-void addNetLinkTransfers(Services& services);
+void addConnect(Services& services);
+void addTransfers(Services& services);
 
-}  // namespace tq4
+}  // namespace tq4::netlink

@@ -7,7 +7,7 @@
 #include "transport/gateway/netlink/link.h"
 #include "transport/gateway/netlink/netlink.h"
 
-namespace tq4 {
+namespace tq4::netlink {
 namespace {
 
 using dialog::Outcome;
@@ -272,9 +272,9 @@ Services netLinkServices() {
       .BausteinstatusKontinuierlichAufrufen_Neu = NetLink_BausteinstatusKontinuierlichAufrufen,
       .AuftragBeenden1 = NetLink_AuftragBeenden1,
   };
-  addNetLinkConnect(services);
-  addNetLinkTransfers(services);
+  addConnect(services);
+  addTransfers(services);
   return services;
 }
 
-}  // namespace tq4
+}  // namespace tq4::netlink

@@ -3,7 +3,7 @@
 #include "transport/gateway/netlink/link.h"
 #include "transport/gateway/netlink/netlink.h"
 
-namespace tq4 {
+namespace tq4::netlink {
 namespace {
 
 using dialog::Outcome;
@@ -135,7 +135,7 @@ int NetLink_ProjektInMMCSenden(TMPI_V2Class& connection, const ArchiveBlock& arc
 
 }  // namespace
 
-void addNetLinkTransfers(Services& services) {
+void addTransfers(Services& services) {
   services.BausteinEmpfangen = services.BausteinEmpfangen_Long = NetLink_BausteinEmpfangen;
   services.BausteinInAGUebertragen = services.BausteinInAGUebertragen_Long = NetLink_BausteinInAGUebertragen;
   services.BausteineInEEPROMSenden = NetLink_BausteineInEEPROMSenden;
@@ -144,4 +144,4 @@ void addNetLinkTransfers(Services& services) {
   services.ProjektInMMCSenden = NetLink_ProjektInMMCSenden;
 }
 
-}  // namespace tq4
+}  // namespace tq4::netlink

@@ -8,10 +8,8 @@
 #include "transport/gateway/netlink_pro/link.h"
 #include "transport/gateway/netlink_pro/netlink_pro.h"
 
-namespace tq4 {
+namespace tq4::netlink_pro {
 namespace {
-
-using namespace netlink_pro;
 
 constexpr int kNotSent = -2;
 constexpr int kUnanswered = -5;
@@ -186,7 +184,7 @@ int NetLinkPro_KommunikationAbschliessen(TMPI_V2Class& connection) {
   return result;
 }
 
-void addNetLinkProConnect(Services& services) {
+void addConnect(Services& services) {
   services.traceLine = [](const TMPI_V2Class& connection) {
     return "NetLinkPro  IP: " + connection.IPAdresseNetLinkPro + "  AG: " + std::to_string(connection.AGAdresse) +
            "\n\n";
@@ -203,4 +201,4 @@ void addNetLinkProConnect(Services& services) {
   services.GetDirektAngeschlosseneCPU = dialog::noDirectCpu;
 }
 
-}  // namespace tq4
+}  // namespace tq4::netlink_pro

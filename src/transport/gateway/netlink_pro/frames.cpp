@@ -2,10 +2,9 @@
 
 #include "transport/gateway/netlink_pro/netlink_pro.h"
 
-namespace tq4 {
+namespace tq4::netlink_pro {
 namespace {
 
-using namespace netlink_pro;
 using dialog::Outcome;
 using platform::Deadline;
 using platform::IoStatus;
@@ -121,4 +120,4 @@ Frame NetLinkPro_TelegrammEmpfangen(TMPI_V2Class& connection, Channel channel) {
   return NetLinkPro_TelegrammEmpfangenMitTimeOut(connection, channel, netLinkProDeadline(connection));
 }
 
-}  // namespace tq4
+}  // namespace tq4::netlink_pro

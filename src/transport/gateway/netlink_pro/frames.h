@@ -7,8 +7,7 @@
 #include "transport/dialog/tcp_stream.h"
 #include "transport/gateway/error_words.h"
 
-namespace tq4 {
-namespace netlink_pro {
+namespace tq4::netlink_pro {
 
 constexpr std::size_t kLengthSize = 2;
 // A telegram begins with this mark and the address pair.
@@ -31,8 +30,6 @@ struct Frame {
   }
 };
 
-}  // namespace netlink_pro
-
 struct NetLinkProState {
   dialog::TcpStream NetLinkProSocket;
   dialog::LateAnswers lateAnswers;
@@ -45,19 +42,17 @@ struct NetLinkProState {
 bool NetLinkPro_TCPSenden(TMPI_V2Class& connection, Bytes frame, Secret secret);
 
 // Channel::Gateway has no MPI header. A payload that is too long is not sent.
-bool NetLinkPro_TelegrammSenden(TMPI_V2Class& connection, netlink_pro::Channel channel, Bytes payload,
-                                Secret secret = {});
+bool NetLinkPro_TelegrammSenden(TMPI_V2Class& connection, Channel channel, Bytes payload, Secret secret = {});
 
 // The gateway is given its time-out twice over. Zero means the connection's read time-out.
 platform::Deadline netLinkProDeadline(const TMPI_V2Class& connection, std::chrono::microseconds timeout = {});
 
 // The next frame, whatever it is, with its length word; the secret counts from there too.
-netlink_pro::Frame NetLinkPro_TCPEmpfangen(TMPI_V2Class& connection, const platform::Deadline& deadline,
-                                           Secret secret = {});
+Frame NetLinkPro_TCPEmpfangen(TMPI_V2Class& connection, const platform::Deadline& deadline, Secret secret = {});
 
 // The payload of the next frame. Outside Channel::Data, the PDUs that an abandoned dialogue has left are skipped.
-netlink_pro::Frame NetLinkPro_TelegrammEmpfangen(TMPI_V2Class& connection, netlink_pro::Channel channel);
-netlink_pro::Frame NetLinkPro_TelegrammEmpfangenMitTimeOut(TMPI_V2Class& connection, netlink_pro::Channel channel,
-                                                           const platform::Deadline& deadline);
+Frame NetLinkPro_TelegrammEmpfangen(TMPI_V2Class& connection, Channel channel);
+Frame NetLinkPro_TelegrammEmpfangenMitTimeOut(TMPI_V2Class& connection, Channel channel,
+                                              const platform::Deadline& deadline);
 
-}  // namespace tq4
+}  // namespace tq4::netlink_pro

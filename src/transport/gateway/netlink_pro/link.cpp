@@ -1,8 +1,7 @@
 #include "transport/gateway/netlink_pro/link.h"
 
-namespace tq4 {
+namespace tq4::netlink_pro {
 
-using namespace netlink_pro;
 using dialog::Outcome;
 
 bool NetLinkPro_AdressenEintragen(const TMPI_V2Class& connection, Bytes body, ByteWriter& telegram) {
@@ -58,4 +57,4 @@ Outcome NetLinkProLink::confirm() {
 
 void NetLinkProLink::discardPush() { receive(dialog::Expect::CyclicPush, std::chrono::milliseconds{50}); }
 
-}  // namespace tq4
+}  // namespace tq4::netlink_pro

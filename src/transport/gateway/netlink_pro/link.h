@@ -3,7 +3,7 @@
 
 #include "transport/gateway/netlink_pro/frames.h"
 
-namespace tq4 {
+namespace tq4::netlink_pro {
 
 // Every operation is a single stage, and confirm() cannot fail.
 class NetLinkProLink : public dialog::Link {
@@ -31,4 +31,4 @@ class NetLinkProLink : public dialog::Link {
 // The head of a telegram to the CPU, and then `body`. False when that does not fit.
 bool NetLinkPro_AdressenEintragen(const TMPI_V2Class& connection, Bytes body, ByteWriter& telegram);
 
-}  // namespace tq4
+}  // namespace tq4::netlink_pro

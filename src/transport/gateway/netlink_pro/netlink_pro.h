@@ -5,7 +5,7 @@
 
 #include "core/connection.h"
 
-namespace tq4 {
+namespace tq4::netlink_pro {
 
 Services netLinkProServices();
 
@@ -17,7 +17,7 @@ int NetLinkPro_VerbindungAbbauen(TMPI_V2Class& connection);
 int NetLinkPro_KommunikationAbschliessen(TMPI_V2Class& connection);
 
 // The parts of netLinkProServices().
-void addNetLinkProConnect(Services& services);
-void addNetLinkProTransfers(Services& services);
+void addConnect(Services& services);
+void addTransfers(Services& services);
 
-}  // namespace tq4
+}  // namespace tq4::netlink_pro

@@ -6,7 +6,7 @@
 #include "transport/gateway/netlink_pro/link.h"
 #include "transport/gateway/netlink_pro/netlink_pro.h"
 
-namespace tq4 {
+namespace tq4::netlink_pro {
 namespace {
 
 using dialog::Reference;
@@ -25,8 +25,8 @@ constexpr dialog::PushSteps kCyclicPush{.receive = kUnanswered, .header = -10};
 std::optional<Bytes> NetLinkPro_BefehlUmformatieren(Bytes request) {
   constexpr std::size_t kLongestRequest = 2999;
 
-  if (request.front() == netlink_pro::kTelegramMark) {
-    return request.subspan(netlink_pro::kTelegramHeadSize, request.size() - pdu::kAdapterHeadSize);
+  if (request.front() == kTelegramMark) {
+    return request.subspan(kTelegramHeadSize, request.size() - pdu::kAdapterHeadSize);
   }
   return request.size() <= kLongestRequest ? std::optional{request.subspan(pdu::kAdapterHeadSize)} : std::nullopt;
 }
@@ -237,9 +237,9 @@ Services netLinkProServices() {
       .BausteinstatusKontinuierlichAufrufen_Neu = NetLinkPro_BausteinstatusKontinuierlichAufrufen,
       .AuftragBeenden1 = NetLinkPro_AuftragBeenden1,
   };
-  addNetLinkProConnect(services);
-  addNetLinkProTransfers(services);
+  addConnect(services);
+  addTransfers(services);
   return services;
 }
 
-}  // namespace tq4
+}  // namespace tq4::netlink_pro

@@ -3,7 +3,7 @@
 #include "transport/gateway/netlink_pro/link.h"
 #include "transport/gateway/netlink_pro/netlink_pro.h"
 
-namespace tq4 {
+namespace tq4::netlink_pro {
 namespace {
 
 constexpr dialog::TransferCodes kCodes = dialog::countingFromTwo();
@@ -44,7 +44,7 @@ int NetLinkPro_ProjektInMMCSenden(TMPI_V2Class& connection, const ArchiveBlock& 
 
 }  // namespace
 
-void addNetLinkProTransfers(Services& services) {
+void addTransfers(Services& services) {
   services.BausteinEmpfangen = services.BausteinEmpfangen_Long = NetLinkPro_BausteinEmpfangen;
   services.BausteinInAGUebertragen = services.BausteinInAGUebertragen_Long = NetLinkPro_BausteinInAGUebertragen;
   services.BausteineInEEPROMSenden = NetLinkPro_BausteineInEEPROMSenden;
@@ -53,4 +53,4 @@ void addNetLinkProTransfers(Services& services) {
   services.ProjektInMMCSenden = NetLinkPro_ProjektInMMCSenden;
 }
 
-}  // namespace tq4
+}  // namespace tq4::netlink_pro

@@ -5,7 +5,7 @@
 #include "support/ip_address.h"
 #include "support/text.h"
 
-namespace tq4 {
+namespace tq4::network {
 namespace {
 
 using platform::NetworkAdapter;
@@ -96,4 +96,4 @@ std::optional<platform::MacAddress> Netz_GetMacAdresseVonNetAdapter(AdapterList 
   return std::nullopt;
 }
 
-}  // namespace tq4
+}  // namespace tq4::network

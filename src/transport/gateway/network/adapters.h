@@ -7,7 +7,7 @@
 #include "platform/adapters.h"
 #include "tq4/mpi_v2/network.h"
 
-namespace tq4 {
+namespace tq4::network {
 
 using AdapterList = std::span<const platform::NetworkAdapter>;
 
@@ -26,4 +26,4 @@ bool Netz_GetNetAdapterBeschreibungZuName(AdapterList adapters, std::string_view
 std::optional<platform::MacAddress> Netz_GetMacAdresseVonNetAdapter(AdapterList adapters, std::string_view description,
                                                                     std::string_view name);
 
-}  // namespace tq4
+}  // namespace tq4::network

@@ -1,7 +1,7 @@
 #include "transport/gateway/network/node_frames.h"
 #include "support/text.h"
 
-namespace tq4 {
+namespace tq4::network {
 namespace {
 
 constexpr std::size_t kAddressesSize = 2 * sizeof(MacAddress);
@@ -188,4 +188,4 @@ bool confirmsSetIp(Bytes frame) { return ByteReader{payloadOf(frame)}.u8At(kCont
 
 }  // namespace snap
 
-}  // namespace tq4
+}  // namespace tq4::network

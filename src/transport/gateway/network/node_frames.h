@@ -9,7 +9,7 @@
 #include "support/bytes.h"
 #include "support/ip_address.h"
 
-namespace tq4 {
+namespace tq4::network {
 
 using platform::MacAddress;
 
@@ -61,4 +61,4 @@ bool confirmsSetIp(Bytes frame);
 
 }  // namespace snap
 
-}  // namespace tq4
+}  // namespace tq4::network

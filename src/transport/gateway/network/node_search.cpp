@@ -8,7 +8,7 @@
 #include "support/text.h"
 #include "support/utility.h"
 
-namespace tq4 {
+namespace tq4::network {
 namespace {
 
 constexpr int kDeviceRefused = -2;
@@ -184,4 +184,4 @@ int Netz_IPDatenTemporaerSetzen(const RawPort& port, const MacAddress& target, c
   return setIp(port, kSnap, target, settings);
 }
 
-}  // namespace tq4
+}  // namespace tq4::network

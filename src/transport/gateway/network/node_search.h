@@ -7,7 +7,7 @@
 #include "tq4/mpi_v2/network.h"
 #include "transport/gateway/network/node_frames.h"
 
-namespace tq4 {
+namespace tq4::network {
 
 constexpr int kRawEthernetFailed = -1;
 
@@ -28,4 +28,4 @@ int Netz_ErreichbareTeilnehmer(const RawPort& port, NodeList nodes, int& count);
 int Netz_IPDatenTemporaerSetzen_PN(const RawPort& port, const MacAddress& target, const IpSettings& settings);
 int Netz_IPDatenTemporaerSetzen(const RawPort& port, const MacAddress& target, const IpSettings& settings);
 
-}  // namespace tq4
+}  // namespace tq4::network

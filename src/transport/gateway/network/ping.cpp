@@ -5,7 +5,7 @@
 #include "support/text.h"
 #include "support/utility.h"
 
-namespace tq4 {
+namespace tq4::network {
 
 PingResult Netz_PingHost(std::string_view ipAddress, std::chrono::milliseconds timeout, int tries) {
   constexpr std::uint32_t kPauseBetweenTries = 200;
@@ -50,4 +50,4 @@ bool RFC1006_IPTeilnehmerSuchen(std::string_view firstAddress, int count, char* 
   return true;
 }
 
-}  // namespace tq4
+}  // namespace tq4::network

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string_view>
 
-namespace tq4 {
+namespace tq4::network {
 
 constexpr int kNoPingReply = -1;
 
@@ -18,4 +18,4 @@ PingResult Netz_PingHost(std::string_view ipAddress, std::chrono::milliseconds t
 // `addresses` holds `count` buffers of 16 characters.
 bool RFC1006_IPTeilnehmerSuchen(std::string_view firstAddress, int count, char* const* addresses, int& found);
 
-}  // namespace tq4
+}  // namespace tq4::network

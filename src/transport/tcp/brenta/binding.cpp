@@ -1,8 +1,8 @@
 #include "transport/tcp/brenta/binding.h"
 
-namespace tq4 {
+namespace tq4::brenta {
 
-constinit ClientLibrary<BrentaFunktionen> brentaLibrary;
+constinit hosted::ClientLibrary<BrentaFunktionen> brentaLibrary;
 void* BrentaServerHandle = nullptr;
 BrentaFunktionen::Handle BrentaClientNummer = 0;
 
@@ -29,4 +29,4 @@ bool BrentaFunktionen::bind(const platform::Library& library) {
   // clang-format on
 }
 
-}  // namespace tq4
+}  // namespace tq4::brenta

@@ -5,7 +5,7 @@
 
 #include "transport/tcp/hosted/client_library.h"
 
-namespace tq4 {
+namespace tq4::brenta {
 
 struct BRN_TAG_PLCLIST {
   std::uint8_t directlyConnected;
@@ -44,7 +44,7 @@ struct BrentaFunktionen {
                                std::int32_t slot, Handle* line);
 };
 
-extern ClientLibrary<BrentaFunktionen> brentaLibrary;
+extern hosted::ClientLibrary<BrentaFunktionen> brentaLibrary;
 
 // The one connection to the server, which all Brenta connections of the process share.
 extern void* BrentaServerHandle;
@@ -58,4 +58,4 @@ bool callBrenta(Entry BrentaFunktionen::*entry, Arguments... arguments) {
          (brentaLibrary.functions().*entry)(&BrentaServerHandle, BrentaClientNummer, arguments...) == 0;
 }
 
-}  // namespace tq4
+}  // namespace tq4::brenta

@@ -3,14 +3,14 @@
 
 #include "core/connection.h"
 
-namespace tq4 {
+namespace tq4::brenta {
 
 Services brentaSerialServices();
 // Such a line only connects and lists stations.
 Services brentaRfc1006Services();
 
 // The parts of brentaSerialServices().
-void addBrentaConnect(Services& services);
-void addBrentaTransfers(Services& services);
+void addConnect(Services& services);
+void addTransfers(Services& services);
 
-}  // namespace tq4
+}  // namespace tq4::brenta

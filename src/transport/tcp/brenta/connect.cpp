@@ -11,7 +11,7 @@
 #include "transport/tcp/brenta/brenta.h"
 #include "transport/tcp/brenta/link.h"
 
-namespace tq4 {
+namespace tq4::brenta {
 namespace {
 
 using Brenta = BrentaFunktionen;
@@ -98,7 +98,8 @@ Brenta::Handle createLine(const TMPI_V2Class& connection, Brenta::Handle adapter
   return created ? line : 0;
 }
 
-int introduce(TMPI_V2Class& connection, std::uint8_t highestAddress, std::uint8_t ownAddress, ErrorWord& error) {
+int Brenta_EinleitungsSequenz(TMPI_V2Class& connection, std::uint8_t highestAddress, std::uint8_t ownAddress,
+                              ErrorWord& error) {
   error = 0;
   connection.HoechsteStationsadresse = highestAddress;
   connection.EigeneStationsadresse = ownAddress;
@@ -119,7 +120,7 @@ int Brenta_PDUFestlegen(TMPI_V2Class& connection, ErrorWord& error) {
 }
 
 // The server knows neither racks nor routing.
-int connect(TMPI_V2Class& connection, CpuLocation /*location*/, ErrorWord& error) {
+int Brenta_KommunikationZumAGAufbauen(TMPI_V2Class& connection, CpuLocation /*location*/, ErrorWord& error) {
   error = 0;
   auto& [adapter, line] = connection.state<BrentaState>();
   if (BrentaClientNummer == 0 || adapter == 0 || line != 0) {
@@ -129,7 +130,7 @@ int connect(TMPI_V2Class& connection, CpuLocation /*location*/, ErrorWord& error
   if (line == 0) {
     return kNoLine;
   }
-  connection.state<Leftovers>() = {};
+  connection.state<hosted::Leftovers>() = {};
   if (!callBrenta(&Brenta::BRNNegotiatePDUSize, adapter, line, 0)) {
     return kNotNegotiated;
   }
@@ -139,7 +140,7 @@ int connect(TMPI_V2Class& connection, CpuLocation /*location*/, ErrorWord& error
   return Brenta_PDUFestlegen(connection, error) == 0 ? 0 : kSetupFailed;
 }
 
-int close(TMPI_V2Class& connection) {
+int Brenta_KommunikationAbschliessen(TMPI_V2Class& connection) {
   releaseAdapter(connection.state<BrentaState>());
   connection.EinleitungErfolgt = false;
   closeServerUnlessNeeded();
@@ -152,7 +153,7 @@ std::optional<BRN_TAG_PLCLIST> readPlcList(TMPI_V2Class& connection) {
   return adapter != 0 && callBrenta(&Brenta::BRNGetPlcList, adapter, &list) ? std::optional{list} : std::nullopt;
 }
 
-int listStations(TMPI_V2Class& connection, ByteWriter& stations) {
+int Brenta_ErreichbareTeilnehmer(TMPI_V2Class& connection, ByteWriter& stations) {
   std::optional<BRN_TAG_PLCLIST> list = readPlcList(connection);
   if (!list) {
     // A new adapter needs a while to get to know its bus.
@@ -162,7 +163,7 @@ int listStations(TMPI_V2Class& connection, ByteWriter& stations) {
   return list && stations.bytes(list->stations).ok() ? 0 : kNoStationList;
 }
 
-int findDirectCpu(TMPI_V2Class& connection, std::uint8_t& address) {
+int Brenta_GetDirektAngeschlosseneCPU(TMPI_V2Class& connection, std::uint8_t& address) {
   const std::optional<BRN_TAG_PLCLIST> list = readPlcList(connection);
   if (!list) {
     return kNoStationList;
@@ -172,16 +173,16 @@ int findDirectCpu(TMPI_V2Class& connection, std::uint8_t& address) {
 }
 
 void addLine(Services& services) {
-  services.EinleitungsSequenz = introduce;
-  services.KommunikationZumAGAufbauen = connect;
+  services.EinleitungsSequenz = Brenta_EinleitungsSequenz;
+  services.KommunikationZumAGAufbauen = Brenta_KommunikationZumAGAufbauen;
   services.AktionszaehlerRuecksetzen = dialog::resetCountersOnly;
-  services.KommunikationAbschliessen = services.releaseHandles = close;
-  services.ErreichbareTeilnehmer = listStations;
+  services.KommunikationAbschliessen = services.releaseHandles = Brenta_KommunikationAbschliessen;
+  services.ErreichbareTeilnehmer = Brenta_ErreichbareTeilnehmer;
 }
 
 }  // namespace
 
-void addBrentaConnect(Services& services) {
+void addConnect(Services& services) {
   addLine(services);
   services.traceLine = [](const TMPI_V2Class& connection) {
     return "Brenta RS232 COM: " + std::to_string(connection.ComNummer) +
@@ -191,7 +192,7 @@ void addBrentaConnect(Services& services) {
   services.MPISchnittstelleSchliessen = [](TMPI_V2Class& connection) {
     return disconnectLine(connection.state<BrentaState>()) ? 0 : kNotDisconnected;
   };
-  services.GetDirektAngeschlosseneCPU = findDirectCpu;
+  services.GetDirektAngeschlosseneCPU = Brenta_GetDirektAngeschlosseneCPU;
 }
 
 Services brentaRfc1006Services() {
@@ -200,4 +201,4 @@ Services brentaRfc1006Services() {
   return services;
 }
 
-}  // namespace tq4
+}  // namespace tq4::brenta

@@ -1,6 +1,6 @@
 #include "transport/tcp/brenta/link.h"
 
-namespace tq4 {
+namespace tq4::brenta {
 
 using dialog::Outcome;
 
@@ -11,7 +11,7 @@ bool BrentaLink::transmit(MutableBytes pdu) {
 }
 
 // The server's status does not tell a time-out from a broken line. Only a PDU of length 0 says "nothing yet".
-HostedLink::Fetched BrentaLink::fetch(dialog::Expect expect, std::chrono::milliseconds timeout) {
+hosted::HostedLink::Fetched BrentaLink::fetch(dialog::Expect expect, std::chrono::milliseconds timeout) {
   const auto milliseconds = static_cast<std::uint32_t>((timeout.count() != 0 ? timeout : timeout_).count());
   const std::int32_t maximum = std::exchange(maximum_, kUsualMaximum);
   std::int32_t length = 0;
@@ -26,4 +26,4 @@ HostedLink::Fetched BrentaLink::fetch(dialog::Expect expect, std::chrono::millis
   return {Outcome::of(received), MutableBytes{buffer_}.first(received ? length : 0)};
 }
 
-}  // namespace tq4
+}  // namespace tq4::brenta

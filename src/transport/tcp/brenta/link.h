@@ -6,14 +6,14 @@
 #include "transport/tcp/brenta/binding.h"
 #include "transport/tcp/hosted/link.h"
 
-namespace tq4 {
+namespace tq4::brenta {
 
 struct BrentaState {
   BrentaFunktionen::Handle BrentaAdapterHandle = 0;
   BrentaFunktionen::Handle BrentaLinienHandle = 0;
 };
 
-class BrentaLink : public HostedLink {
+class BrentaLink : public hosted::HostedLink {
  public:
   static constexpr std::chrono::milliseconds kUsualTimeout{1000};
   static constexpr std::int32_t kUsualMaximum = 300;
@@ -22,7 +22,10 @@ class BrentaLink : public HostedLink {
   // `firstMaximum` is the longest PDU that the first receive accepts.
   explicit BrentaLink(TMPI_V2Class& connection, std::chrono::milliseconds timeout = kUsualTimeout,
                       std::int32_t firstMaximum = kUsualMaximum)
-      : HostedLink{connection}, state_{connection.state<BrentaState>()}, timeout_{timeout}, maximum_{firstMaximum} {}
+      : hosted::HostedLink{connection},
+        state_{connection.state<BrentaState>()},
+        timeout_{timeout},
+        maximum_{firstMaximum} {}
 
  private:
   bool transmit(MutableBytes pdu) override;
@@ -34,4 +37,4 @@ class BrentaLink : public HostedLink {
   std::array<std::uint8_t, kBlockListMaximum> buffer_{};
 };
 
-}  // namespace tq4
+}  // namespace tq4::brenta

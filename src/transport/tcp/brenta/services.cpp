@@ -7,7 +7,7 @@
 #include "transport/tcp/brenta/brenta.h"
 #include "transport/tcp/brenta/link.h"
 
-namespace tq4 {
+namespace tq4::brenta {
 namespace {
 
 using dialog::Reference;
@@ -192,9 +192,9 @@ Services brentaSerialServices() {
       .BausteinstatusKontinuierlichAufrufen = Brenta_BausteinstatusKontinuierlichAufrufen,
       .AuftragBeenden1 = Brenta_AuftragBeenden1,
   };
-  addBrentaConnect(services);
-  addBrentaTransfers(services);
+  addConnect(services);
+  addTransfers(services);
   return services;
 }
 
-}  // namespace tq4
+}  // namespace tq4::brenta

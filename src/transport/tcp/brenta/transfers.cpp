@@ -5,7 +5,7 @@
 #include "transport/tcp/brenta/brenta.h"
 #include "transport/tcp/brenta/link.h"
 
-namespace tq4 {
+namespace tq4::brenta {
 namespace {
 
 using namespace std::chrono_literals;
@@ -71,7 +71,7 @@ int Brenta_ProjektInMMCSenden(TMPI_V2Class& connection, const ArchiveBlock& arch
 
 }  // namespace
 
-void addBrentaTransfers(Services& services) {
+void addTransfers(Services& services) {
   services.BausteinEmpfangen = Brenta_BausteinEmpfangen;
   services.BausteinInAGUebertragen = Brenta_BausteinInAGUebertragen;
   services.BausteineInEEPROMSenden = Brenta_BausteineInEEPROMSenden;
@@ -80,4 +80,4 @@ void addBrentaTransfers(Services& services) {
   services.ProjektInMMCSenden = Brenta_ProjektInMMCSenden;
 }
 
-}  // namespace tq4
+}  // namespace tq4::brenta

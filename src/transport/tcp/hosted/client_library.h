@@ -5,7 +5,7 @@
 
 #include "platform/library.h"
 
-namespace tq4 {
+namespace tq4::hosted {
 
 // The process-wide binding to another maker's library: either all of its entry points or none.
 // `Functions` names the file in kFileName and looks its entry points up in bind().
@@ -39,4 +39,4 @@ class ClientLibrary {
   Binding* binding_ = nullptr;
 };
 
-}  // namespace tq4
+}  // namespace tq4::hosted

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace tq4 {
+namespace tq4::hosted {
 namespace {
 
 using dialog::Expect;
@@ -54,4 +54,4 @@ Outcome HostedLink::confirm() {
 
 void HostedLink::discardPush() { leftovers_.unwantedPush = true; }
 
-}  // namespace tq4
+}  // namespace tq4::hosted

@@ -4,7 +4,7 @@
 #include "transport/dialog/late_answers.h"
 #include "transport/dialog/link.h"
 
-namespace tq4 {
+namespace tq4::hosted {
 
 // What the PLC may still send for earlier requests. A connect starts with none.
 struct Leftovers {
@@ -41,4 +41,4 @@ class HostedLink : public dialog::Link {
   Leftovers& leftovers_;
 };
 
-}  // namespace tq4
+}  // namespace tq4::hosted

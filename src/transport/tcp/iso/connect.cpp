@@ -4,7 +4,7 @@
 #include "transport/tcp/iso/iso.h"
 #include "transport/tcp/iso/link.h"
 
-namespace tq4 {
+namespace tq4::iso {
 namespace {
 
 constexpr std::size_t kLongestIpText = 30;
@@ -90,7 +90,7 @@ int RFC1006_VerbindungAbbauen(TMPI_V2Class& connection) {
   return 0;
 }
 
-void addIsoConnect(Services& services) {
+void addConnect(Services& services) {
   services.traceLine = [](const TMPI_V2Class& connection) {
     return "RFC  IP: " + connection.IPAdresseZRT_RFC1006 + "\n\n";
   };
@@ -105,4 +105,4 @@ void addIsoConnect(Services& services) {
   services.GetDirektAngeschlosseneCPU = dialog::noDirectCpu;
 }
 
-}  // namespace tq4
+}  // namespace tq4::iso

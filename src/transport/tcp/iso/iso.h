@@ -5,7 +5,7 @@
 
 #include "core/connection.h"
 
-namespace tq4 {
+namespace tq4::iso {
 
 Services isoOnTcpServices();
 
@@ -14,7 +14,7 @@ int RFC1006_VerbindungAufbauen(TMPI_V2Class& connection, std::string_view ipText
 int RFC1006_VerbindungAbbauen(TMPI_V2Class& connection);
 
 // The parts of isoOnTcpServices().
-void addIsoConnect(Services& services);
-void addIsoTransfers(Services& services);
+void addConnect(Services& services);
+void addTransfers(Services& services);
 
-}  // namespace tq4
+}  // namespace tq4::iso

@@ -2,7 +2,7 @@
 
 #include "support/hex_literal.h"
 
-namespace tq4 {
+namespace tq4::iso {
 namespace {
 
 using dialog::Outcome;
@@ -112,4 +112,4 @@ bool IsoLink::requestConnection(Bytes request) {
          RFC1006_SocketSenden(LeerTelegramm);
 }
 
-}  // namespace tq4
+}  // namespace tq4::iso

@@ -5,7 +5,7 @@
 #include "transport/dialog/link.h"
 #include "transport/dialog/tcp_stream.h"
 
-namespace tq4 {
+namespace tq4::iso {
 
 struct IsoState {
   dialog::TcpStream RFC1006Socket;
@@ -39,4 +39,4 @@ class IsoLink : public dialog::Link {
   IsoState& state_;
 };
 
-}  // namespace tq4
+}  // namespace tq4::iso

@@ -7,7 +7,7 @@
 #include "transport/tcp/iso/iso.h"
 #include "transport/tcp/iso/link.h"
 
-namespace tq4 {
+namespace tq4::iso {
 namespace {
 
 using dialog::Reference;
@@ -209,9 +209,9 @@ Services isoOnTcpServices() {
       .BausteinstatusKontinuierlichAufrufen_Neu = RFC1006_BausteinstatusKontinuierlichAufrufen,
       .AuftragBeenden1 = RFC1006_AuftragBeenden1,
   };
-  addIsoConnect(services);
-  addIsoTransfers(services);
+  addConnect(services);
+  addTransfers(services);
   return services;
 }
 
-}  // namespace tq4
+}  // namespace tq4::iso

@@ -3,7 +3,7 @@
 #include "transport/tcp/iso/iso.h"
 #include "transport/tcp/iso/link.h"
 
-namespace tq4 {
+namespace tq4::iso {
 namespace {
 
 constexpr dialog::TransferCodes kCodes = dialog::countingFromOne();
@@ -55,7 +55,7 @@ int RFC1006_ProjektInMMCSenden(TMPI_V2Class& connection, const ArchiveBlock& arc
 
 }  // namespace
 
-void addIsoTransfers(Services& services) {
+void addTransfers(Services& services) {
   services.BausteinEmpfangen = services.BausteinEmpfangen_Long = RFC1006_BausteinEmpfangen;
   services.BausteinInAGUebertragen = services.BausteinInAGUebertragen_Long = RFC1006_BausteinInAGUebertragen;
   services.BausteineInEEPROMSenden = RFC1006_BausteineInEEPROMSenden;
@@ -64,4 +64,4 @@ void addIsoTransfers(Services& services) {
   services.ProjektInMMCSenden = RFC1006_ProjektInMMCSenden;
 }
 
-}  // namespace tq4
+}  // namespace tq4::iso

@@ -5,7 +5,7 @@
 
 #include "transport/tcp/hosted/client_library.h"
 
-namespace tq4 {
+namespace tq4::s7online {
 
 struct S7OnlineFunktionen {
   static constexpr const char* kFileName = "S7onlinx.dll";
@@ -25,6 +25,6 @@ struct S7OnlineFunktionen {
                                 std::uint8_t* block);
 };
 
-inline constinit ClientLibrary<S7OnlineFunktionen> s7OnlineLibrary;
+inline constinit hosted::ClientLibrary<S7OnlineFunktionen> s7OnlineLibrary;
 
-}  // namespace tq4
+}  // namespace tq4::s7online

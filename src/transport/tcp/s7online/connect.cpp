@@ -5,7 +5,7 @@
 #include "transport/tcp/s7online/binding.h"
 #include "transport/tcp/s7online/link.h"
 
-namespace tq4 {
+namespace tq4::s7online {
 namespace {
 
 using Block = S7OnlineAnforderungsblock;
@@ -71,7 +71,7 @@ int S7Online_KommunikationZumAGAufbauen(TMPI_V2Class& connection, CpuLocation lo
   if (!ask(request, -1, -2)) {
     return exchange.result();
   }
-  connection.state<Leftovers>() = {};
+  connection.state<hosted::Leftovers>() = {};
   state.receivePending = false;
 
   S7_AktionszaehlerRuecksetzen(connection);
@@ -119,7 +119,7 @@ int S7Online_ErreichbareTeilnehmer(TMPI_V2Class& connection, ByteWriter& list) {
   return listed && list.bytes(answer.data().first(kStations)).ok() ? 0 : -1;
 }
 
-int close(TMPI_V2Class& connection) {
+int S7Online_KommunikationAbschliessen(TMPI_V2Class& connection) {
   connection.EinleitungErfolgt = false;
   S7Online_ZugangspunktSchliessen(connection);
   return 0;
@@ -150,11 +150,11 @@ void S7Online_ZugangspunktSchliessen(TMPI_V2Class& connection) {
   }
 }
 
-void addS7OnlineConnect(Services& services) {
+void addConnect(Services& services) {
   services.EinleitungsSequenz = dialog::nothingToIntroduce;
   services.KommunikationZumAGAufbauen = S7Online_KommunikationZumAGAufbauen;
-  services.KommunikationAbschliessen = services.releaseHandles = close;
+  services.KommunikationAbschliessen = services.releaseHandles = S7Online_KommunikationAbschliessen;
   services.ErreichbareTeilnehmer = S7Online_ErreichbareTeilnehmer;
 }
 
-}  // namespace tq4
+}  // namespace tq4::s7online

@@ -3,7 +3,7 @@
 #include "platform/clock.h"
 #include "transport/tcp/s7online/binding.h"
 
-namespace tq4 {
+namespace tq4::s7online {
 namespace {
 
 using dialog::Outcome;
@@ -90,7 +90,7 @@ bool S7OnlineLink::transmit(MutableBytes pdu) {
   return true;
 }
 
-HostedLink::Fetched S7OnlineLink::fetch(dialog::Expect /*expect*/, std::chrono::milliseconds timeout) {
+hosted::HostedLink::Fetched S7OnlineLink::fetch(dialog::Expect /*expect*/, std::chrono::milliseconds timeout) {
   Block& request = state_.S7OnlineEmpfangsblock;
   if (!state_.receivePending && S7Online_AnforderungsblockSenden(request) != 0) {
     return {Outcome::of(false)};
@@ -114,8 +114,8 @@ HostedLink::Fetched S7OnlineLink::fetch(dialog::Expect /*expect*/, std::chrono::
 
 void S7OnlineLink::discardPush() {
   if (!receive(dialog::Expect::CyclicPush, kBriefWait).outcome.done()) {
-    HostedLink::discardPush();
+    hosted::HostedLink::discardPush();
   }
 }
 
-}  // namespace tq4
+}  // namespace tq4::s7online

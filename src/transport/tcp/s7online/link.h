@@ -8,7 +8,7 @@
 #include "transport/tcp/s7online/request_block.h"
 #include "transport/tcp/s7online/s7online.h"
 
-namespace tq4 {
+namespace tq4::s7online {
 
 struct S7OnlineState {
   int S7OnlineHandle = kNoAccessPoint;
@@ -23,7 +23,7 @@ struct S7OnlineState {
 };
 
 // A receive without a time-out waits for as long as SIMATIC NET lets it; one with a time-out polls.
-class S7OnlineLink : public HostedLink {
+class S7OnlineLink : public hosted::HostedLink {
  public:
   using Block = S7OnlineAnforderungsblock;
 
@@ -35,7 +35,8 @@ class S7OnlineLink : public HostedLink {
     std::size_t size = 0;  // with the header; 0 when nothing came
   };
 
-  explicit S7OnlineLink(TMPI_V2Class& connection) : HostedLink{connection}, state_{connection.state<S7OnlineState>()} {}
+  explicit S7OnlineLink(TMPI_V2Class& connection)
+      : hosted::HostedLink{connection}, state_{connection.state<S7OnlineState>()} {}
 
   void discardPush() override;
 
@@ -65,4 +66,4 @@ class S7OnlineLink : public HostedLink {
   Block received_;
 };
 
-}  // namespace tq4
+}  // namespace tq4::s7online

@@ -6,7 +6,7 @@
 
 #include "support/bytes.h"
 
-namespace tq4 {
+namespace tq4::s7online {
 
 // A request sets the fields that it needs; all others go out as the block's last use left them.
 class S7OnlineAnforderungsblock {
@@ -80,4 +80,4 @@ class S7OnlineAnforderungsblock {
   std::array<std::uint8_t, kSize> bytes_{};
 };
 
-}  // namespace tq4
+}  // namespace tq4::s7online

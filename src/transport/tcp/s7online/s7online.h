@@ -5,7 +5,7 @@
 
 #include "core/connection.h"
 
-namespace tq4 {
+namespace tq4::s7online {
 
 constexpr int kNoAccessPoint = -1;
 
@@ -16,7 +16,7 @@ int S7Online_ZugangspunktOeffnen(TMPI_V2Class& connection, const std::string& na
 void S7Online_ZugangspunktSchliessen(TMPI_V2Class& connection);
 
 // The parts of s7OnlineServices().
-void addS7OnlineConnect(Services& services);
-void addS7OnlineTransfers(Services& services);
+void addConnect(Services& services);
+void addTransfers(Services& services);
 
-}  // namespace tq4
+}  // namespace tq4::s7online

@@ -6,7 +6,7 @@
 #include "transport/tcp/s7online/link.h"
 #include "transport/tcp/s7online/s7online.h"
 
-namespace tq4 {
+namespace tq4::s7online {
 namespace {
 
 using dialog::Outcome;
@@ -238,9 +238,9 @@ Services s7OnlineServices() {
       .BausteinstatusKontinuierlichAufrufen_Neu = S7Online_BausteinstatusKontinuierlichAufrufen,
       .AuftragBeenden1 = S7Online_AuftragBeenden1,
   };
-  addS7OnlineConnect(services);
-  addS7OnlineTransfers(services);
+  addConnect(services);
+  addTransfers(services);
   return services;
 }
 
-}  // namespace tq4
+}  // namespace tq4::s7online

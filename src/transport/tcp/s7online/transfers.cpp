@@ -2,7 +2,7 @@
 #include "transport/dialog/transfer_codes.h"
 #include "transport/tcp/s7online/link.h"
 
-namespace tq4 {
+namespace tq4::s7online {
 namespace {
 
 constexpr dialog::TransferCodes kCodes = dialog::countingFromTwo();
@@ -37,7 +37,7 @@ int S7Online_ProjektInMMCSenden(TMPI_V2Class& connection, const ArchiveBlock& ar
 
 }  // namespace
 
-void addS7OnlineTransfers(Services& services) {
+void addTransfers(Services& services) {
   services.BausteinEmpfangen = services.BausteinEmpfangen_Long = S7Online_BausteinEmpfangen;
   services.BausteinInAGUebertragen = services.BausteinInAGUebertragen_Long = S7Online_BausteinInAGUebertragen;
   services.BausteineInEEPROMSenden = S7Online_BausteineInEEPROMSenden;
@@ -45,4 +45,4 @@ void addS7OnlineTransfers(Services& services) {
   services.ProjektInMMCSenden = S7Online_ProjektInMMCSenden;
 }
 
-}  // namespace tq4
+}  // namespace tq4::s7online

@@ -274,7 +274,7 @@ TEST_F(ProCable, APasswordIsSetOnTheNamedGatewayOnly) {
 }
 
 TEST_F(ProCable, TheDefaultPasswordIsTheOneOfTheBuild) {
-  gateway.password = netLinkProDefaultPassword().substr(0, 8);
+  gateway.password = management::netLinkProDefaultPassword().substr(0, 8);
   const bool given = !gateway.password.empty();
   plugIn();
   EXPECT_EQ(MPI_V2_NetLinkPro_NetLinkPasswortSetzen_UDP(id, text(kDeviceAddress), nullptr, text("new"), true),

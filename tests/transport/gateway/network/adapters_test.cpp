@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tq4 {
+namespace tq4::network {
 namespace {
 
 using platform::MacAddress;
@@ -49,4 +49,4 @@ TEST(Adapters, TheListEndsWithTheHostsRecords) {
 }
 
 }  // namespace
-}  // namespace tq4
+}  // namespace tq4::network
