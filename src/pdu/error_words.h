@@ -1,4 +1,4 @@
-// The error words that more than one subject uses. docs/error-words.md explains them all.
+// The error words that are not the business of one file alone. docs/error-words.md explains them all.
 #pragma once
 
 #include <cstdint>

@@ -39,8 +39,8 @@ TQ4_API bool MPI_A_Einleitung_NetLink(int32_t* id, char* ipAddress, uint8_t ownA
                                       uint16_t* error);
 
 /* The same for a NetLink PRO (port 7777), which joins its bus as station `ownAddress` and finds the baud rate itself.
- * Error words: 593 to 597, 509 (the gateway does not answer), 518, 522, 591, 614, 16949, 16997 (it cannot join), 1000.
- */
+ * Error words: 593 to 597, 509 (the gateway does not answer), 518, 522, 591, 614, 0x4235, 0x4265 (it cannot join),
+ * 1000. */
 TQ4_API bool MPI_A_Einleitung_NetLinkPro_TCP_AutoBaud(int32_t* id, char* ipAddress, uint8_t ownAddress,
                                                       uint8_t highestAddress, uint16_t* error);
 
@@ -75,9 +75,10 @@ TQ4_API bool MPI_A_KommuZumAGAufbauen_Routen(int32_t id, uint8_t plcAddress, uin
  * and the result is true all the same. */
 TQ4_API bool MPI_A_KommuBeenden(int32_t id, uint16_t* error);
 
-/* The source SAP of a NetLink, and the source TSAP byte of ISO-on-TCP, for the next connect. False for an unknown id.
- */
+/* The first service access point that the next NetLink connect tries. False for an unknown id. */
 TQ4_API bool MPI_A_SetNetLink_SSAP(int32_t id, uint8_t sap);
+
+/* Stored, but used by no exchange. False for an unknown id. */
 TQ4_API bool MPI_A_SetZRTRFC1006_SSAP(int32_t id, uint8_t tsap);
 
 /* How long a serial adapter may take to begin its answer. Less than 200 ms is refused, less than 2500 ms counts as

@@ -11,6 +11,7 @@
 extern "C" {
 #endif
 
+/* *inRun becomes true in RUN, and false in every other mode. */
 TQ4_API bool MPI_A_IstCPUInRun(int32_t id, bool* inRun, uint16_t* error);
 
 /* The protection level that the mode switch sets, the configured one and the one in force (1 none, 2 against writing,

@@ -131,6 +131,8 @@ TQ4_API unsigned short MPI_V2_GetOperandenKennung(char* text, unsigned short* si
 
 /* Sets "no environment" and empties the rest. */
 TQ4_API bool MPI_V2_MPI_AufrufUmgebungstructResetten(TAufrufUmgebungStruct* environment);
+
+/* Copies a record. False for a null pointer. */
 TQ4_API bool MPI_V2_MPI_AufrufUmgebungstructKopieren(TAufrufUmgebungStruct* target, TAufrufUmgebungStruct* source);
 
 /* Three names of one function: the environment as a job carries it, in up to 30 bytes. False when it is inconsistent;

@@ -2,9 +2,8 @@
  *
  * A block name is OB, FB, FC, DB, SDB, SFB or SFC and a number up to 65535; case and blanks do not count. Requests name
  * a block by 3 bytes (type code, number high, number low) or by 7 characters ("0A00012" is DB 12), of which the first
- * two, read as a big-endian word, are the type's AG code. Type codes: OB 08, DB 0A, SDB 0B, FC 0C, SFC 0D, FB 0E, SFB
- * 0F.
- */
+ * two, read as a big-endian word, are the type's AG code.
+ * Type codes: OB 08, DB 0A, SDB 0B, FC 0C, SFC 0D, FB 0E, SFB 0F. */
 #ifndef TQ4_MPI_V2_BLOCKS_H
 #define TQ4_MPI_V2_BLOCKS_H
 

@@ -19,6 +19,8 @@ struct NETLINKPRO_BUS_PARAM_STRUCT {
 };
 
 /* These six give false for a null pointer. */
+
+/* Copies a record. */
 TQ4_API bool MPI_V2_NetLinkPro_BusParamStructKopieren(NETLINKPRO_BUS_PARAM_STRUCT* destination,
                                                       NETLINKPRO_BUS_PARAM_STRUCT* source);
 

@@ -22,6 +22,8 @@ TQ4_API bool MPI_V2_MPI_V2_BrentaDLLFreigeben();
 
 /* Loads S7onlinx.dll for TQ4_S7ONLINE. False, with nothing loaded, when it is missing or lacks an entry point. */
 TQ4_API bool MPI_V2_SimaticManagerDLLFunktionenLaden();
+
+/* Whether S7onlinx.dll is loaded. */
 TQ4_API bool MPI_V2_SimaticManagerDLLFunktionenSindGeladen();
 
 /* Frees S7onlinx.dll if it is loaded. Always true. */

@@ -57,7 +57,7 @@ TQ4_API TQ4_ULONG MPI_V2_NetLink_SetIPAdresseImRAM_NL50(int id, char* ip, TQ4_UL
  * On the connection that MPI_V2_VerbindungZuNetLinkAufbauen has opened, with its time-outs; `ip` is not used and may
  * be null. Results: 0; 530 not sent; 540 no reply or one that is too short, and for the first three also a refusal. */
 
-/* `version` holds 256 characters. It is empty when the gateway's text shows no version. */
+/* The firmware's version, into 256 characters. It is empty when the gateway's text shows no version. */
 TQ4_API TQ4_ULONG MPI_V2_NetLink_GetFirmwareVersion(int id, char* version, char* ip);
 
 /* Fills IPAdresseStr, SubNetMaskStr and GatewayStr. */

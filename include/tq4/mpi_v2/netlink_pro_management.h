@@ -40,7 +40,7 @@ struct NETLINKPRO_FIRMWARE_PARAMETER_STRUCT {
   char lastText[9];
 };
 
-/* False for a null pointer or an unknown id. */
+/* Copies a record and terminates its texts. False for a null pointer or an unknown id. */
 TQ4_API bool MPI_V2_NetLinkPro_NetLinkProTCPParamStructKopieren(int id, NETLINKPRO_TCP_PARAMETER_STRUCT* destination,
                                                                 NETLINKPRO_TCP_PARAMETER_STRUCT* source);
 
@@ -59,7 +59,8 @@ TQ4_API int MPI_V2_NetLinkPro_FindNetLink(int id, NETLINKPRO_TCP_PARAMETER_STRUC
 TQ4_API int MPI_V2_NetLinkPro_NetLinkParametrieren_UDP(int id, NETLINKPRO_TCP_PARAMETER_STRUCT* record, int sendTimeout,
                                                        int unused);
 
-/* 544 also when `ip` names no host; 616 when there is no reply from `ip` after 9 s. With `useDefault`, the password
+/* Changes the password of the gateway at `ip`.
+ * 544 also when `ip` names no host; 616 when there is no reply from `ip` after 9 s. With `useDefault`, the password
  * that the library was built with (the CMake setting TQ4_NETLINK_PRO_PASSWORD) stands for `oldPassword`, which may be
  * null; a library built without one gives 609 and sends nothing. */
 TQ4_API int MPI_V2_NetLinkPro_NetLinkPasswortSetzen_UDP(int id, char* ip, char* oldPassword, char* newPassword,
@@ -70,17 +71,20 @@ TQ4_API int MPI_V2_NetLinkPro_NetLinkPasswortSetzen_UDP(int id, char* ip, char* 
  * Each ends the connection's TCP connection, opens one to `ip` at the connection's port, and closes it again. Further
  * results: 593 to 597 as for MPI_V2_VerbindungZuNetLinkProAufbauen; 599 no reply within 12 s. */
 
+/* Reads the gateway's parameters. A failure leaves the record as it was. */
 TQ4_API int MPI_V2_NetLinkPro_NetLinkTCPParameterLesen_TCP(int id, char* ip, NETLINKPRO_TCP_PARAMETER_STRUCT* record);
 
-/* `timeExpired` tells whether the result is 610. */
+/* Writes the record to the gateway. `timeExpired` tells whether the result is 610. */
 TQ4_API int MPI_V2_NetLinkPro_NetLinkParametrieren_TCP(int id, char* ip, NETLINKPRO_TCP_PARAMETER_STRUCT* record,
                                                        bool* timeExpired);
 
-/* 544 also when `ip` names no host. */
+/* Changes the gateway's password. 544 also when `ip` names no host. */
 TQ4_API int MPI_V2_NetLinkPro_NetLinkPasswortSetzen_TCP(int id, char* ip, char* oldPassword, char* newPassword);
 
+/* Makes the gateway start anew. */
 TQ4_API int MPI_V2_NetLinkPro_NetLinkReset_TCP(int id, char* ip);
 
+/* Reads what the gateway tells about its firmware. A failure leaves the record as it was. */
 TQ4_API int MPI_V2_NetLinkPro_NetLinkFirmwareDatenLesen_TCP(int id, char* ip,
                                                             NETLINKPRO_FIRMWARE_PARAMETER_STRUCT* firmware);
 

@@ -61,8 +61,10 @@ TQ4_API bool MPI_V2_ZRT_RFC1006_FindIPTeilnehmer(int id, char* firstAddress, int
 /* Loads the capture library (WPCAP.dll of WinPcap or Npcap; libpcap on Linux) for the whole process. True when it and
  * all the functions needed from it were found. */
 TQ4_API bool MPI_V2_WinPcapMitFunktionenLaden();
+
+/* Whether the capture library is loaded. */
 TQ4_API bool MPI_V2_WinPcapSindFunktionenGeladen();
-/* Always true. Unloading this library frees the capture library as well. */
+/* Frees the capture library if it is loaded, as unloading this library does. Always true. */
 TQ4_API bool MPI_V2_WinPcapDLLFreigeben();
 
 struct MAC_NETADAPTER_STRUCT {
