@@ -10,7 +10,6 @@ namespace {
 
 constexpr auto acknowledge = NetLink_QuittungSendenUndZaehlen;
 
-constexpr ErrorWord kOddDisconnectAnswer = 535;
 constexpr int kStationListTooShort = 538;
 
 // An acknowledge, a telegram and another acknowledge; 0, or -1 to -3 for the one that failed.
@@ -27,8 +26,7 @@ int tell(TMPI_V2Class& connection, Bytes telegram, Request request = Request::Da
 // After a refusal the disconnect is sent twice.
 void NetLink_VerbindungZumAGTrennen(TMPI_V2Class& connection) {
   if (acknowledge(connection) && NetLink_S7TelegrammSenden(connection, {&mpi::kDisconnect, 1})) {
-    ErrorWord ignored = 0;
-    NetLink_KommunikationAbschliessen(connection, ignored);
+    NetLink_KommunikationAbschliessen(connection);
   }
 }
 
@@ -153,8 +151,7 @@ int NetLink_GetDirektAngeschlosseneCPU(TMPI_V2Class& connection, std::uint8_t& a
 }
 
 int disconnectAndClose(TMPI_V2Class& connection) {
-  ErrorWord ignored = 0;
-  const int result = connection.EinleitungErfolgt ? NetLink_KommunikationAbschliessen(connection, ignored) : 0;
+  const int result = connection.EinleitungErfolgt ? NetLink_KommunikationAbschliessen(connection) : 0;
   connection.EinleitungErfolgt = false;
   NetLink_VerbindungAbbauen(connection);
   return result;
@@ -162,16 +159,14 @@ int disconnectAndClose(TMPI_V2Class& connection) {
 
 }  // namespace
 
-int NetLink_KommunikationAbschliessen(TMPI_V2Class& connection, ErrorWord& error) {
-  error = 0;
+int NetLink_KommunikationAbschliessen(TMPI_V2Class& connection) {
   if (const int result = tell(connection, {&mpi::kDisconnect, 1}); result != 0) {
     return result;
   }
-  const Message answer = NetLink_DatenIndikationEmpfangen(connection, Kind::Other);
-  if (!answer.outcome.done()) {
+  // Whatever the CPU answers, the SAP is given back.
+  if (!NetLink_DatenIndikationEmpfangen(connection, Kind::Other).outcome.done()) {
     return -4;
   }
-  error = ByteReader{answer.telegram()}.u8At(0) == mpi::kDisconnected ? 0 : kOddDisconnectAnswer;
   if (!acknowledge(connection)) {
     return -5;
   }

@@ -14,7 +14,7 @@ int NetLink_VerbindungAufbauen(TMPI_V2Class& connection, std::string_view ipText
 int NetLink_VerbindungAbbauen(TMPI_V2Class& connection);
 
 // Leaves the CPU and gives the SAP back. The TCP connection stays.
-int NetLink_KommunikationAbschliessen(TMPI_V2Class& connection, ErrorWord& error);
+int NetLink_KommunikationAbschliessen(TMPI_V2Class& connection);
 
 // The parts of netLinkServices().
 void addConnect(Services& services);

@@ -96,8 +96,7 @@ int NetLink_AGUrloeschen(TMPI_V2Class& connection, ErrorWord& error) {
   if (const int result = command(connection, pdu::AGUrloeschen, error); result != 0 || error != 0) {
     return result;
   }
-  ErrorWord ignored = 0;
-  NetLink_KommunikationAbschliessen(connection, ignored);
+  NetLink_KommunikationAbschliessen(connection);
   if (!dialog::awaitPlcAfterReset(connection, pdu::NetLink_TeilnehmerErreichbar)) {
     return dialog::kNoStationList;
   }
