@@ -18,7 +18,7 @@ TQ4_API short MPI_V2_MPI_SchnittstelleOeffnen(int id, unsigned short comNumber, 
 TQ4_API short MPI_V2_MPI_SchnittstelleSchliessen(int id);
 
 /* PC adapter: makes the connection use a port that the host has opened and set up: a HANDLE for overlapped I/O, on
- * Linux a non-blocking file descriptor. MPI_V2_MPI_SchnittstelleSchliessen closes it. Returns 0. */
+ * Linux a non-blocking file descriptor. MPI_V2_MPI_SchnittstelleSchliessen closes it. Returns 0, or 510 for null. */
 TQ4_API short MPI_V2_SetClasshandleComID(int id, void* handle);
 
 /* USB cable: opens it, for this connection alone; *wasOpen is false. The cable's device path is fixed, `path` is not

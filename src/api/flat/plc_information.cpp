@@ -141,10 +141,11 @@ bool MPI6_GetSystemValues(int32_t id, uint16_t* inputBytes, uint16_t* outputByte
       *workMemory = areas[pdu::kWorkMemory].totalSize;
     }
   };
+  // It stands in for the work memory, also in the check for null pointers.
   uint16_t addressSpace = 0;
-  return MPI_A_GetSystembereiche(id, inputBytes, outputBytes, flagBytes, timers, counters, &addressSpace, localData,
-                                 error) &&
-         flatCall(id, {workMemory}, error, [&](TMPI_V2Class& connection) {
+  return MPI_A_GetSystembereiche(id, inputBytes, outputBytes, flagBytes, timers, counters,
+                                 workMemory != nullptr ? &addressSpace : nullptr, localData, error) &&
+         flatCall(id, {}, error, [&](TMPI_V2Class& connection) {
            return query(connection, pdu::kSzlMemory, pdu::S7_Auswerten_SZL_0013_0000, store);
          });
 }

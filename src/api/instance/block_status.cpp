@@ -23,7 +23,7 @@ short start(int id, const pdu::Watch& watch, const char* block, const TAufrufUmg
 }
 
 short poll(int id, const pdu::Watch& watch, unsigned short job, short* error) {
-  return service(id, {error}, [&](TMPI_V2Class& connection) {
+  return service(id, {watch.statements.data(), error}, [&](TMPI_V2Class& connection) {
     return S7_BausteinstatusKontinuierlichAbfragen(connection, watch, job, errorWord(error));
   });
 }

@@ -15,7 +15,7 @@ short MPI_V2_MPI_SchnittstelleOeffnen(int id, unsigned short comNumber, TQ4_LONG
 short MPI_V2_MPI_SchnittstelleSchliessen(int id) { return service(id, {}, serial::SchnittstelleSchliessen); }
 
 short MPI_V2_SetClasshandleComID(int id, void* handle) {
-  return service(id, {}, [&](TMPI_V2Class& connection) {
+  return service(id, {handle}, [&](TMPI_V2Class& connection) {
     serial::SetClasshandleComID(connection, platform::SerialPort{reinterpret_cast<std::intptr_t>(handle)});
     return 0;
   });

@@ -13,6 +13,7 @@ using dialog::Outcome;
 using dialog::StepCode;
 
 constexpr int kFurtherStxTries = 5;
+constexpr int kMostPendingTelegrams = 4;
 
 // The first byte with which the adapter answers an STX; 0 when it does not, or when the user gives up.
 std::uint8_t wake(Line& line) {
@@ -26,16 +27,26 @@ std::uint8_t wake(Line& line) {
   return 0;
 }
 
+// An exchange that broke off may have left more than one with the adapter: the acknowledge of a job, and its answer.
+bool isGrantedAfterPendingTelegrams(TMPI_V2Class& connection, Line& line) {
+  std::optional<std::uint8_t> answer = STX;
+  for (int fetched = 0; answer == STX && fetched < kMostPendingTelegrams; ++fetched) {
+    RS232_AnstehendesTelegrammAbholen(connection);
+    line.RS232_ZeichenSchreiben(STX);
+    answer = line.RS232_ZeichenLesen();
+  }
+  return answer == DLE;
+}
+
 int offerBusParameters(TMPI_V2Class& connection, Line& line, Telegram& answer) {
   const std::uint8_t first = wake(line);
   if (first == 0) {
     return -1;
   }
-  if (first != DLE) {
-    RS232_AnstehendesTelegrammAbholen(connection);
+  if (first != DLE && !isGrantedAfterPendingTelegrams(connection, line)) {
+    return -1;
   }
-  const auto parameters = busParameters(connection);
-  if (const Outcome sent = first == DLE ? line.sendGranted(parameters) : line.send(parameters); !sent.done()) {
+  if (const Outcome sent = line.sendGranted(busParameters(connection)); !sent.done()) {
     return StepCode::from(-1).of(sent);
   }
 

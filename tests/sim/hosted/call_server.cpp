@@ -51,7 +51,7 @@ Reply CallServer::answer(const Call& call) {
 
   bool fails = false;
   for (auto& [entryPoint, skip] : failures_) {
-    fails = (entryPoint == words.at(0) && skip-- == 0) || fails;
+    fails = ((entryPoint.empty() || entryPoint == words.at(0)) && skip-- == 0) || fails;
   }
   try {
     return fails ? Reply{kFailure} : serve_(words, call.data);
@@ -71,6 +71,12 @@ std::vector<std::string> CallServer::objections() {
 
 void CallServer::fail(const std::string& entryPoint, int skip) {
   exclusively([&] { failures_.emplace(entryPoint, skip); });
+}
+
+void CallServer::forgive() {
+  const std::lock_guard lock{mutex_};
+  failures_.clear();
+  objections_.clear();
 }
 
 Buffer CallServer::stationList(std::size_t stations) {

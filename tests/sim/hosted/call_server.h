@@ -48,8 +48,10 @@ class CallServer {
   // The calls since the last time.
   std::vector<Call> takeCalls();
   std::vector<std::string> objections();
-  // One call of the entry point, after `skip` others, has no effect and fails.
+  // One call of the entry point, after `skip` others, has no effect and fails. An empty name stands for all.
   void fail(const std::string& entryPoint, int skip = 0);
+  // Drops the failures that are still to come, and the objections so far.
+  void forgive();
 
   // One byte for each station. The CPU is missing from the next `absences` lists.
   Buffer stationList(std::size_t stations);

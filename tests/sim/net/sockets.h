@@ -8,7 +8,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -44,12 +44,18 @@ inline void switchOn(Socket socket, int level, int option) {
 }
 
 // For less than a second.
-inline bool becomesReadable(Socket socket, std::chrono::microseconds timeout) {
+inline bool becomesReadable(Socket socket, std::chrono::milliseconds timeout) {
+#ifdef _WIN32
   fd_set sockets;
   FD_ZERO(&sockets);
   FD_SET(socket, &sockets);
-  timeval time{0, static_cast<decltype(timeval::tv_usec)>(timeout.count())};
+  timeval time{0, static_cast<decltype(timeval::tv_usec)>(timeout.count() * 1000)};
   return select(static_cast<int>(socket) + 1, &sockets, nullptr, nullptr, &time) > 0;
+#else
+  // select() knows no descriptor above 1023.
+  pollfd watched{.fd = socket, .events = POLLIN};
+  return poll(&watched, 1, static_cast<int>(timeout.count())) > 0;
+#endif
 }
 
 }  // namespace tq4::sim::net

@@ -34,6 +34,8 @@ class PcAdapter {
   void rewriteFrame(std::size_t skip, Rewrite change);
   // Puts a telegram in front of the one that goes to the PC after `skip` others.
   void insertTelegram(std::size_t skip, Buffer telegram);
+  // Changes the handshake byte or frame that goes to the PC after `skip` others.
+  void rewriteTransmission(std::size_t skip, Rewrite change);
   // After that many more handshake bytes and frames, nothing reaches the PC. None mends the line.
   void loseOutputAfter(std::optional<std::size_t> transmissions);
 
@@ -73,6 +75,8 @@ class PcAdapter {
 
   std::size_t telegramsQueued_ = 0;
   std::map<std::size_t, Trap> traps_;
+  std::size_t transmissions_ = 0;
+  std::map<std::size_t, Rewrite> transmissionTraps_;
   std::optional<std::size_t> transmissionsLeft_;
 
   std::vector<Buffer> telegrams_;

@@ -146,6 +146,12 @@ void PcAdapter::transmit(View bytes, std::size_t segmentSize) {
   if (transmissionsLeft_) {
     --*transmissionsLeft_;
   }
+  Buffer changed;
+  if (const auto trap = transmissionTraps_.extract(transmissions_++)) {
+    changed = copyOf(bytes);
+    trap.mapped()(changed);
+    bytes = changed;
+  }
   log('<', bytes);
   for (; segmentSize != 0 && bytes.size() > segmentSize; bytes = bytes.subspan(segmentSize)) {
     terminal_.write(bytes.first(segmentSize));
@@ -184,6 +190,10 @@ void PcAdapter::rewriteFrame(std::size_t skip, Rewrite change) {
 
 void PcAdapter::insertTelegram(std::size_t skip, Buffer telegram) {
   with([&](MpiBus&) { traps_[telegramsQueued_ + skip].inFront = std::move(telegram); });
+}
+
+void PcAdapter::rewriteTransmission(std::size_t skip, Rewrite change) {
+  with([&](MpiBus&) { transmissionTraps_[transmissions_ + skip] = std::move(change); });
 }
 
 void PcAdapter::loseOutputAfter(std::optional<std::size_t> transmissions) {
