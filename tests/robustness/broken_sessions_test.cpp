@@ -123,6 +123,12 @@ void shortenData(Buffer& pdu) {
   pdu.resize(pdu.size() - missing);
 }
 
+// The length with which the first item of the data part begins.
+void garbleItemLength(Buffer& pdu) {
+  const std::size_t length = sim::wordAt(pdu, kDataLengthAt);
+  garble(pdu.size() - length + 3, 0x08)(pdu);
+}
+
 // ---- The table
 
 using Mishaps = std::vector<std::pair<std::string, Aim>>;
@@ -134,6 +140,7 @@ Mishaps mishapsOfPdus() {
           {"PduHalved", at(pdus(), halve)},
           {"PduClipped", at(pdus(), clip)},
           {"DataShortened", at(pdus(), shortenData)},
+          {"ItemLengthGarbled", at(pdus(), garbleItemLength)},
           {"PduTypeGarbled", at(pdus(), garble(1, 0x04))},
           {"ParameterLengthGarbled", at(pdus(), garble(kParameterLengthAt + 1, 0x02))},
           {"DataLengthGarbled", at(pdus(), garble(kDataLengthAt + 1, 0x04))}};

@@ -31,8 +31,17 @@ Bytes recordsOf(Bytes answer) {
   return data ? data->payload() : Bytes{};
 }
 
-// Whether the answer is a refusal, or else holds all the data that it announces.
-bool isWhole(Bytes answer) { return errorOfAnswerWithoutData(answer) != 0 || payloadOf(answer); }
+// A list has no count of its entries: only the header shows that its data are more than it announces.
+bool headerCountsMore(Bytes answer) {
+  constexpr std::size_t kHeadAndFillByte = pdu::kPayload - pdu::kReturnCode + 1;
+  ByteReader in{answer};
+  return hasData(answer) && in.u16At(pdu::kDataLength) > in.u16At(pdu::kPayloadLength) + kHeadAndFillByte;
+}
+
+// Whether the answer is a refusal, or else holds the data that it announces.
+bool isWhole(Bytes answer) {
+  return errorOfAnswerWithoutData(answer) != 0 || (payloadOf(answer) && !headerCountsMore(answer));
+}
 
 // Further parts are joined to the data that the first answer announces, not to whatever trails them.
 void dropTrailingBytes(const Exchange& exchange, ByteWriter& answer) {
