@@ -77,5 +77,12 @@ TEST(Conversions, RefuseNullPointers) {
   EXPECT_FALSE(MPI6_DecimalToBcd(1, nullptr));
 }
 
+TEST(Library, TellsThatItIsThereAndItsVersion) {
+  char version[6];
+  EXPECT_TRUE(MPI6_GetVersionOrvex());
+  ASSERT_TRUE(MPI_A_GetVersionVonDLL(version));
+  EXPECT_STREQ(version, "V6.10");
+}
+
 }  // namespace
 }  // namespace tq4

@@ -207,6 +207,21 @@ TEST_F(Flat, AnEventWithoutATextEmptiesTheBuffer) {
   EXPECT_STREQ(text, "");
 }
 
+TEST_F(FlatIso, AClosedTraceTakesNothingMore) {
+  test::TempFolder folder;
+  folder.enter();
+  ASSERT_TRUE(MPI6_OpenTcpIp(&id_, address_.data(), 2, &error_));
+  ASSERT_EQ(MPI_A_TraceFileOeffnen(id_), 1);
+  ASSERT_EQ(MPI_A_TraceFileSchliessen(id_), 1);
+  const std::filesystem::path file = platform::hostPath("C:\\TRACE_S7_" + std::to_string(id_) + ".TXT");
+  const auto size = std::filesystem::file_size(file);
+
+  ASSERT_TRUE(MPI6_ConnectToPLC(id_, 2, &error_));
+  ASSERT_TRUE(MPI6_CloseCommunication(id_, &error_));
+  EXPECT_EQ(std::filesystem::file_size(file), size);
+  std::filesystem::remove(file);
+}
+
 TEST_F(FlatIso, TheTraceShowsTheSessionAndEndsWithTheConnection) {
   test::TempFolder folder;
   folder.enter();

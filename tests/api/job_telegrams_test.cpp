@@ -23,6 +23,7 @@ class JobTelegrams : public testing::Test, protected Connected {
 
 TEST_F(JobTelegrams, AHostSendsRequestsOfItsOwn) {
   ASSERT_EQ(MPI_V2_MPI_SteuernVarBefehlZusammenstellen(id, buffer.data(), &length, list.data(), 1), 1);
+  EXPECT_EQ(length, MPI_V2_MPI_GetBefehlsLaengeSteuernVarSingle() + 12);
   EXPECT_EQ(call(MPI_V2_MPI_SteuernVariableSingleShot, buffer.data(), buffer.data(), short{5}, &length).result, 510);
   ASSERT_EQ(call(MPI_V2_MPI_SteuernVariableSingleShot, buffer.data(), buffer.data(), short{70}, &length), kDone);
   EXPECT_EQ(MPI_V2_MPI_SteuernVarDatenVomAGAuswerten(id, buffer.data(), length, list.data()), 1);
@@ -33,6 +34,7 @@ TEST_F(JobTelegrams, AHostSendsRequestsOfItsOwn) {
   unsigned short job = 0;
   ASSERT_EQ(MPI_V2_MPI_StatusVarArrayToWordArray(id, buffer.data(), list.data(), &words, 1), 1);
   EXPECT_EQ(words, 32);
+  EXPECT_EQ(2 * words, MPI_V2_MPI_GetBefehlslaengeStatusVariableKonti() + 6);
   ASSERT_EQ(call(MPI_V2_MPI_SteuernVariableKontinuierlichEinleiten, buffer.data(), &job, short{64}), kDone);
   Buffer poll =
       hex("000C 00000000 3207 000000 00 000C 001E 0001120812 41 0E 00 00000000 FF09 001A"
@@ -42,6 +44,13 @@ TEST_F(JobTelegrams, AHostSendsRequestsOfItsOwn) {
       kDone);
   EXPECT_EQ(MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, buffer.data(), length, list.data(), 0), 1);
   EXPECT_EQ(list[0].valueRead, 0x1234U);
+
+  cpu.write({Area::Flags, 6}, hex("5678"));
+  ASSERT_EQ(call(MPI_V2_MPI_SteuernVariableKontinuierlichAbfahren, poll.data(), buffer.data(), &job, short{58}, &length,
+                 0, 0),
+            kDone);
+  EXPECT_EQ(MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, buffer.data(), length, list.data(), 0), 1);
+  EXPECT_EQ(list[0].valueRead, 0x5678U);
 }
 
 TEST_F(JobTelegrams, AListWithoutParticipantsSendsNothing) {

@@ -1,4 +1,5 @@
 #include "api/services.h"
+#include "tq4/mpi6.h"
 #include "tq4/operand.h"
 #include "tq4/panotest.h"
 
@@ -226,6 +227,13 @@ TEST_F(ProcessImages, MixedListsGoThroughTheEngine) {
   ASSERT_TRUE(PanoTest_MixWrite_2(id, codes, addresses, dbs, widths, given, 2, &error));
   ASSERT_TRUE(PanoTest_MixRead_2(id, codes, addresses, dbs, widths, found, 2, &error));
   EXPECT_THAT(found, testing::ElementsAreArray(given));
+
+  const uint32_t others[] = {0xA5, 0x04030201};
+  uint32_t flat[][2] = {{TQ4_INPUTS, TQ4_FLAGS}, {3, 20}, {0, 0}, {1, 4}, {}};
+  ASSERT_TRUE(MPI6_MixWrite_2(id, flat[0], flat[1], flat[2], flat[3], others, 2, &error));
+  EXPECT_THAT(cpu.read({Area::Flags, 20}, 4), IsHex("04030201"));
+  ASSERT_TRUE(MPI6_MixRead_2(id, flat[0], flat[1], flat[2], flat[3], flat[4], 2, &error));
+  EXPECT_THAT(flat[4], testing::ElementsAreArray(others));
 }
 
 }  // namespace

@@ -83,6 +83,30 @@ TEST_P(Services, ReadsCycleTimesOfACpuWithoutOb80) {
   EXPECT_THAT(std::tie(limit, longest, shortest, previous), FieldsAre(0, 9, 2, 5));
 }
 
+TEST_P(Services, AHostFetchesAndEvaluatesListsItself) {
+  Buffer answer(2000);
+  short length = 0;
+  const auto fetch = [&](unsigned short index) {
+    unsigned short followUp = 0;
+    return outcomeOf([&](short* error) {
+      return MPI_V2_MPI_InfoUeberAGAbfragen(id, answer.data(), 0x0222, index, &length, error, &followUp, 0);
+    });
+  };
+  std::array<unsigned short, 4> times{};
+  std::array<unsigned short, 4> start{};
+  ASSERT_EQ(fetch(0x50), kDone);
+  EXPECT_EQ(MPI_V2_MPI_Auswerten_SZL_0222_0050(answer.data(), &times[0], length), 1);
+  ASSERT_EQ(fetch(0x01), kDone);
+  EXPECT_EQ(MPI_V2_MPI_Auswerten_SZL_0222_0001(answer.data(), &times[1], &times[2], &times[3], start.data(), length),
+            1);
+  EXPECT_THAT(times, ElementsAre(150, 9, 2, 5));
+
+  unsigned short listLength = 0;
+  ASSERT_EQ(call(MPI_V2_MPI_GetCPUFehlerLEDsSZL, answer.data(), short{1000}, &listLength), kDone);
+  answer.resize(listLength);
+  EXPECT_THAT(answer, IsHex("0019 0000 0004 0006  0001 0000  0004 0100 ..."));
+}
+
 std::vector<unsigned short> numbersIn(const BausteinlisteStruct& list) {
   return {list.numbers, list.numbers + list.count};
 }

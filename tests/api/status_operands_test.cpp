@@ -220,6 +220,8 @@ TEST_F(StatusOperands, ABitWriteTouchesOneBit) {
     cpu.write(byte, hex("FF"));
     EXPECT_EQ(errorOf(MPI_A_WriteBitOperand(id, 2, 6, byte.db, letter, &zero, &error)), 0);
     EXPECT_THAT(cpu.read(byte, 1), IsHex("BF")) << letter;
+    EXPECT_EQ(errorOf(MPI6_WriteBit(id, 2, 0, byte.db, letter, &zero, &error)), 0);
+    EXPECT_THAT(cpu.read(byte, 1), IsHex("BE")) << letter;
   }
 }
 

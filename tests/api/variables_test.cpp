@@ -61,6 +61,20 @@ TEST_P(Services, LongListFillsManyPdus) {
   EXPECT_EQ(list.found, list.given);
 }
 
+TEST_P(Services, AHostsOwnWriteGetsAReturnCodeForEachItem) {
+  SKIP_WITHOUT_VARIABLES();
+  sim::Buffer items = hex("10 02 0002 0000 83 000050  10 02 0002 0009 84 000000");
+  sim::Buffer data = hex("00 04 0010 1234  00 04 0010 5678");
+  sim::Buffer codes(2);
+  unsigned short count = 0;
+  ASSERT_EQ(call(MPI_V2_OP_Protokoll_Daten_Schreiben, items.data(), std::uint8_t{2}, data.data(), std::uint16_t{12},
+                 codes.data(), &count),
+            kDone);
+  EXPECT_EQ(count, 2);
+  EXPECT_THAT(codes, IsHex("FF 0A"));
+  EXPECT_THAT(cpu.read({Area::Flags, 10}, 2), IsHex("1234"));
+}
+
 TEST_P(Services, BitWriteLeavesItsNeighbours) {
   SKIP_WITHOUT_VARIABLES();
   cpu.write({Area::Outputs, 5}, hex("F0"));

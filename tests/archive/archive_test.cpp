@@ -253,6 +253,12 @@ TEST_P(ArchivesOverIso, AreReadWhileTheyAreSentAndFailWhenTheFileShrinks) {
   EXPECT_EQ(cpu.block(kArchive), std::nullopt);
 }
 
+TEST_P(ArchivesOverIso, ReportNoMoreProgressOnceItIsSwitchedOff) {
+  onProgress = [&] { MPI_V2_MPI_CallBackFortschrittsanzeigeDisablen(id); };
+  EXPECT_EQ(send(pattern(1000)), kDone);
+  EXPECT_EQ(progress.size(), 1U);
+}
+
 TEST_P(ArchivesOverIso, AreWrittenWhileTheyArrive) {
   ASSERT_EQ(send(pattern(100'000)), kDone);
   std::uintmax_t mostHeldBack = 0;

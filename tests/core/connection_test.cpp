@@ -4,6 +4,7 @@
 
 #include "core/instances.h"
 #include "support/hex.h"
+#include "tq4/mpi_a.h"
 #include "tq4/mpi_v2.h"
 
 namespace tq4::test {
@@ -114,6 +115,32 @@ TEST_F(Connections, SettersKeepTheirValueInRange) {
   EXPECT_TRUE(MPI_V2_SetIPAdresseNetzwerkkartePC(id, card));
   EXPECT_FALSE(MPI_V2_SetIPAdresseNetzwerkkartePC(id, noCard));
   EXPECT_EQ(findInstance(id)->IPAdresseNetzwerkkartePC, card);
+  EXPECT_TRUE(MPI_V2_ResetIPAdresseNetzwerkkartePC(id));
+  EXPECT_EQ(findInstance(id)->IPAdresseNetzwerkkartePC, "");
+}
+
+TEST_F(Connections, EachSetterReachesItsOwnSetting) {
+  const TMPI_V2Class& connection = create();
+  const int id = connection.InstanzID;
+  const auto ports = [&] {
+    return std::pair{MPI_V2_GetPortNummerZRT_RFC1006(id), MPI_V2_GetPortNummer_NetLinkPro(id)};
+  };
+  EXPECT_THAT(ports(), testing::Pair(MPI_V2_GetStdPortNummerZRT_RFC1006(), MPI_V2_GetStdPortNummer_NetLinkPro()));
+  EXPECT_THAT(ports(), testing::Pair(102, 7777));
+  MPI_V2_SetPortNummerZRT_RFC1006(id, 1102);
+  MPI_V2_SetPortNummer_NetLinkPro(id, 8777);
+  EXPECT_THAT(ports(), testing::Pair(1102, 8777));
+
+  EXPECT_TRUE(MPI_A_SetNetLink_SSAP(id, 21) && MPI_V2_SetNetLinkPro_SSAP(id, 22) && MPI_A_SetZRTRFC1006_SSAP(id, 23));
+  EXPECT_THAT(std::tie(connection.NetLink_SSAP, connection.NetLinkPro_SSAP, connection.ZRTRFC1006_SSAP),
+              testing::FieldsAre(21, 22, 23));
+
+  EXPECT_TRUE(MPI_V2_KELVANO_NetLinkPro_SetAutoBaudErkennung(id, 0));
+  EXPECT_TRUE(connection.AutomatischeBaudratenErkennungAus);
+
+  MPI_V2_SetBausteinStatusNichtBearbeitetTimeoutMs(id, 700);
+  EXPECT_TRUE(MPI_V2_ResetBausteinStatusNichtBearbeitetTimeoutMs(id));
+  EXPECT_EQ(connection.BausteinStatusNichtBearbeitetTimeoutMs, 0U);
 }
 
 }  // namespace

@@ -283,5 +283,12 @@ TEST(GsdRecords, ATextListIsCopiedIntoRecordsThatExist) {
   EXPECT_EQ(copy.textCount, 0);
 }
 
+TEST(GsdRecords, AReferenceIsCopiedFromTheSecondToTheFirst) {
+  Ext_User_Prm_Data_Ref_Angaben_Struct source{.offset = 3, .reference = 12};
+  Ext_User_Prm_Data_Ref_Angaben_Struct copy{};
+  EXPECT_EQ(GSD_ExtUserPrmDataRefAngabenStructKopieren(&copy, &source), 1);
+  EXPECT_THAT(copy, testing::FieldsAre(3, 12));
+}
+
 }  // namespace
 }  // namespace tq4::test

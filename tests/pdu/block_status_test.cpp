@@ -63,6 +63,14 @@ TEST_F(BlockStatusJob, EnvironmentLengthensTheParameter) {
   EXPECT_THAT(from(kPayloadLength), IsHex("0040 0032 000A ..."));
   EXPECT_THAT(from(48), IsHex("0602 00 0C0005 0010 0008  0000 0102 0008 0001 0020 000E 0007  0002 000A 0000 0009"
                               "8000 80010000 80010000"));
+  for (const auto write : {MPI_V2_MPI_BefehlAufrufUmgebungZusammenstellen, MPI_V2_BefehlAufrufUmgebungZusammenstellen,
+                           MPI_V2_BefehlAufrufUmgebungZusammenstellen_Neu}) {
+    std::vector<std::uint8_t> alone(30);
+    short length = 0;
+    ASSERT_TRUE(write(alone.data(), &environment, &length));
+    alone.resize(length);
+    EXPECT_THAT(alone, IsHex("0000 0102 0008 0001 0020 000E 0007  0002 000A 0000 0009"));
+  }
 
   environment.db2 = 0;
   EXPECT_FALSE(build({two, 0x8000, JobForm::Old}));
@@ -91,11 +99,12 @@ TEST(BlockStatusAnswer, ExecutedStatementsInheritTheRegistersTheyDoNotAskFor) {
     Statements list{{statement(0x10, 0x8001), statement(0x14, 0x020A, "0101 0000 0000  B301 0001 0000"),
                      statement(0x18, 0x8004), statement(0x1C, 0x8000)}};
     list[0].valid = list[3].valid = 1;
-    const auto answer = pushOf(prefix,
-                               "0010 0001 000000A1 000000A2"
-                               "0014 0002 84000010 0A00 0007 0000 FF090001 5500 FF090004 01020304"
-                               "0018 0003 00000020");
-    ASSERT_TRUE(S7_BausteinstatusDatenAuswerten(answer, {list, 0x8001, JobForm::Old}, false));
+    auto answer = pushOf(prefix,
+                         "0010 0001 000000A1 000000A2"
+                         "0014 0002 84000010 0A00 0007 0000 FF090001 5500 FF090004 01020304"
+                         "0018 0003 00000020");
+    ASSERT_TRUE(MPI_V2_MPI_BausteinstatusDatenAuswerten(answer.data(), static_cast<short>(answer.size()), list.data(),
+                                                        list.count(), 0x8001, 0));
     EXPECT_THAT(list.field(&Statement::valid), ElementsAre(0, 1, 1, 0));
     EXPECT_THAT(list.field(&Statement::statusWord), ElementsAre(1, 2, 3, 0));
     EXPECT_THAT(list.field(&Statement::accumulator2), ElementsAre(0xA2, 0xA2, 0xA2, 0));
