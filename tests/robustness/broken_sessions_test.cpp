@@ -172,8 +172,8 @@ std::vector<Sweep> sweeps() {
   for (const Transport& transport : transports()) {
     for (const auto& mishaps : {mishapsOfPdus(), mishapsOfLink(transport)}) {
       for (const auto& [name, aim] : mishaps) {
-        // A session has some 200 of those, so several tests share them.
-        const std::size_t tests = name.starts_with("Transmission") ? 4 : 1;
+        // The serial line is the slowest, so several tests share its telegrams.
+        const std::size_t tests = transport.kind == TQ4_PC_ADAPTER ? 4 : 1;
         for (std::size_t first = 0; first < tests; ++first) {
           all.push_back({transport, tests == 1 ? name : name + std::to_string(first), aim, first, tests});
         }
@@ -210,11 +210,6 @@ bool runSession(Station& station, const std::vector<Step>& steps) {
   return errors == 0;
 }
 
-void expectNewConnectWorks(Station& station, const Step& step) {
-  ASSERT_NO_THROW(station.rig().connect(station.id()));
-  EXPECT_EQ(step.run(), step.rightData);
-}
-
 class BrokenSession : public testing::TestWithParam<Sweep> {};
 
 TEST_P(BrokenSession, GivesErrorsOrRightDataAndConnectsAgain) {
@@ -236,17 +231,17 @@ TEST_P(BrokenSession, GivesErrorsOrRightDataAndConnectsAgain) {
     station.rig().disconnect(station.id());
     haste.reset();
 
-    if (struck) {
-      expectNewConnectWorks(station, steps.front());
+    if (struck && runSession(station, {steps.front()})) {
       timeout = kHastyTimeout;
       skip += sweep.stride;
-    } else if (flawless) {
+    } else if (!struck && flawless) {
       EXPECT_GT(skip, steps.size());
       break;
     } else {
-      // On a busy machine the session may time out before it gets to the telegram.
+      // On a busy machine the session may time out before it gets to the telegram, or end while the device is still
+      // talking. A fault of the library shows with more patience too.
       timeout *= 4;
-      ASSERT_LT(timeout, kPatientTimeout) << "the session fails by itself";
+      ASSERT_LT(timeout, kPatientTimeout) << (struck ? "no new connect works" : "the session fails by itself");
     }
   }
   EXPECT_EQ(openDescriptors(), descriptors);

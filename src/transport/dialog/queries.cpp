@@ -32,10 +32,12 @@ Bytes recordsOf(Bytes answer) {
 }
 
 // A list has no count of its entries: only the header shows that its data are more than it announces.
+// A length of 0 announces nothing, and stands for all that is there.
 bool headerCountsMore(Bytes answer) {
   constexpr std::size_t kHeadAndFillByte = pdu::kPayload - pdu::kReturnCode + 1;
   ByteReader in{answer};
-  return hasData(answer) && in.u16At(pdu::kDataLength) > in.u16At(pdu::kPayloadLength) + kHeadAndFillByte;
+  const std::size_t announced = in.u16At(pdu::kPayloadLength);
+  return hasData(answer) && announced != 0 && in.u16At(pdu::kDataLength) > announced + kHeadAndFillByte;
 }
 
 // Whether the answer is a refusal, or else holds the data that it announces.
