@@ -23,7 +23,8 @@ thread_local std::size_t bytesInUse = 0;
 
 }  // namespace
 
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+// Inlined, they would make GCC take malloc() and delete for a mismatched pair.
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   void* block = std::malloc(size);
   ++allocations;
   bytesInUse += malloc_usable_size(block);
