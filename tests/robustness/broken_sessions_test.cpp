@@ -172,8 +172,8 @@ std::vector<Sweep> sweeps() {
   for (const Transport& transport : transports()) {
     for (const auto& mishaps : {mishapsOfPdus(), mishapsOfLink(transport)}) {
       for (const auto& [name, aim] : mishaps) {
-        // The serial line is the slowest, so several tests share its telegrams.
-        const std::size_t tests = transport.kind == TQ4_PC_ADAPTER ? 4 : 1;
+        // The serial link has telegrams enough for several tests to share.
+        const std::size_t tests = name.starts_with("Transmission") || name.starts_with("Telegram") ? 4 : 1;
         for (std::size_t first = 0; first < tests; ++first) {
           all.push_back({transport, tests == 1 ? name : name + std::to_string(first), aim, first, tests});
         }
