@@ -154,7 +154,7 @@ TEST_F(Endurance, AHundredConnectionsReadAndOneGoesOnWithoutAllocating) {
 
   // The simulator's threads for idle connections would slow it down.
   others.clear();
-  ids.resize(1);
+  ids.erase(ids.begin() + 1, ids.end());
   const std::size_t alone = allocations;
   read(kReads);
   EXPECT_EQ(allocations, alone);
