@@ -12,7 +12,7 @@
 #include <random>
 #include <thread>
 
-#include "support/rigs/iso_rig.h"
+#include "harness/rigs/iso_rig.h"
 #include "tq4/mpi6.h"
 #include "tq4/mpi_v2.h"
 

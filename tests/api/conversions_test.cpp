@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "support/hex.h"
+#include "harness/hex.h"
 #include "tq4/flat.h"
 
 namespace tq4 {

@@ -1,9 +1,9 @@
 // The simulator could share a misreading of the protocol with the library, so Wireshark reads a whole session too.
 #include "api/operand_list.h"
 #include "api/services.h"
-#include "support/job_records.h"
-#include "support/rigs/iso_rig.h"
-#include "support/tshark.h"
+#include "harness/job_records.h"
+#include "harness/rigs/iso_rig.h"
+#include "harness/tshark.h"
 
 namespace tq4::test {
 namespace {

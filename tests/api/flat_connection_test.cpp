@@ -9,10 +9,10 @@
 
 #include "api/flat/opener.h"
 #include "core/instances.h"
+#include "harness/hex.h"
+#include "harness/temp_folder.h"
 #include "platform/files.h"
 #include "sim/iso/iso_server.h"
-#include "support/hex.h"
-#include "support/temp_folder.h"
 #include "tq4/flat.h"
 #include "tq4/mpi_v2.h"
 

@@ -1,6 +1,6 @@
 // What hosts do with the telegrams of jobs themselves, and what block status does alike on every transport.
 #include "api/services.h"
-#include "support/job_records.h"
+#include "harness/job_records.h"
 
 namespace tq4::test {
 namespace {

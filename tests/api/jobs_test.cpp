@@ -1,5 +1,5 @@
 #include "api/services.h"
-#include "support/job_records.h"
+#include "harness/job_records.h"
 
 namespace tq4::test {
 namespace {

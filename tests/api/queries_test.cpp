@@ -1,7 +1,7 @@
 #include <numeric>
 
 #include "api/services.h"
-#include "support/job_records.h"
+#include "harness/job_records.h"
 
 namespace tq4::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <tuple>
 
+#include "harness/temp_folder.h"
 #include "platform/ini_file.h"
-#include "support/temp_folder.h"
 #include "tq4/mpi_v2.h"
 
 namespace tq4 {

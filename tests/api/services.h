@@ -1,12 +1,12 @@
-// The table of services: every TEST_P(Services, ...) is a row, every transport of support/rig.h a column.
+// The table of services: every TEST_P(Services, ...) is a row, every transport of harness/rig.h a column.
 #pragma once
 
 #include <gmock/gmock.h>
 
 #include <iomanip>
 
-#include "support/hex.h"
-#include "support/rig.h"
+#include "harness/hex.h"
+#include "harness/rig.h"
 #include "tq4/mpi_v2.h"
 
 namespace tq4::test {

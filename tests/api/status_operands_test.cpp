@@ -1,6 +1,6 @@
 // The flat reads and writes that go through variable status and control, or through the engine when switched over.
 #include "api/services.h"
-#include "support/job_records.h"
+#include "harness/job_records.h"
 #include "tq4/flat.h"
 #include "tq4/mpi_qrx.h"
 

@@ -1,7 +1,7 @@
 // The transfers after which the PC adapter's connection is built up again, and the adapter's refusals.
 #include "api/services.h"
-#include "support/rigs/serial_rig.h"
-#include "support/sdb0.h"
+#include "harness/rigs/serial_rig.h"
+#include "harness/sdb0.h"
 
 namespace tq4::test {
 namespace {

@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "api/services.h"
-#include "support/rigs/gateway_rig.h"
-#include "support/rigs/hosted_rigs.h"
-#include "support/temp_folder.h"
+#include "harness/rigs/gateway_rig.h"
+#include "harness/rigs/hosted_rigs.h"
+#include "harness/temp_folder.h"
 
 namespace tq4::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "archive/archive_block.h"
 #include "archive/descriptor.h"
-#include "support/hex.h"
+#include "harness/hex.h"
 
 namespace tq4::archive {
 namespace {

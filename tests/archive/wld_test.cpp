@@ -7,7 +7,7 @@
 #endif
 
 #include "api/services.h"
-#include "support/temp_folder.h"
+#include "harness/temp_folder.h"
 #include "tq4/flat.h"
 
 namespace tq4::test {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/instances.h"
-#include "support/hex.h"
+#include "harness/hex.h"
 #include "tq4/mpi_a.h"
 #include "tq4/mpi_v2.h"
 

@@ -5,10 +5,10 @@
 #include <chrono>
 #include <string>
 
+#include "harness/hex.h"
+#include "harness/temp_folder.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "support/hex.h"
-#include "support/temp_folder.h"
 
 namespace tq4 {
 namespace {

@@ -1,10 +1,10 @@
 // The example in C, as a program of its own with the shared library.
 #include <cstdlib>
 
+#include "harness/hex.h"
+#include "harness/private_network.h"
+#include "harness/temp_folder.h"
 #include "sim/iso/iso_server.h"
-#include "support/hex.h"
-#include "support/private_network.h"
-#include "support/temp_folder.h"
 
 namespace tq4::test {
 namespace {

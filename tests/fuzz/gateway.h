@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "core/connection.h"
+#include "harness/fake_clock.h"
 #include "sim/net/sockets.h"
-#include "support/fake_clock.h"
 
 namespace tq4::test {
 

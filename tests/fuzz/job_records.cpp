@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
+#include "harness/job_records.h"
 #include "pdu/block_status.h"
 #include "pdu/variable_status.h"
-#include "support/job_records.h"
 #include "tq4/mpi_v2.h"
 #include "tq4/panotest.h"
 

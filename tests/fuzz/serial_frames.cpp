@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "support/fake_clock.h"
+#include "harness/fake_clock.h"
 #include "transport/serial/frame.h"
 #include "transport/serial/ports.h"
 #include "transport/serial/serial.h"

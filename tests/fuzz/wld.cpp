@@ -1,8 +1,8 @@
 #include <cstdlib>
 
 #include "archive/wld_file.h"
+#include "harness/temp_folder.h"
 #include "sim/cpu/block.h"
-#include "support/temp_folder.h"
 
 // Whatever a file holds, every walk over it ends; and a DB that it lacks is either found again after it has been added,
 // behind all the others, or has left the file as it was.

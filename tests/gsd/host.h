@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "harness/temp_folder.h"
 #include "tq4/gsd.h"
 
 namespace tq4::test {

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "gsd/host.h"
-#include "support/hex.h"
+#include "harness/hex.h"
 
 namespace tq4::test {
 namespace {

@@ -1,9 +1,9 @@
 // Userdata answers for the evaluators, and the connection that some of their exports ask for.
 #pragma once
 
+#include "harness/hex.h"
+#include "harness/job_records.h"
 #include "sim/buffer.h"
-#include "support/hex.h"
-#include "support/job_records.h"
 #include "tq4/mpi_v2.h"
 
 namespace tq4::test {

@@ -1,6 +1,6 @@
+#include "harness/hex.h"
 #include "pdu/date_time.h"
 #include "platform/clock.h"
-#include "support/hex.h"
 
 namespace tq4::test {
 namespace {

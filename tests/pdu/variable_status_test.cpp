@@ -1,6 +1,6 @@
 #include "pdu/variable_status.h"
 
-#include "support/job_records.h"
+#include "harness/job_records.h"
 
 namespace tq4::pdu {
 namespace {

@@ -1,9 +1,9 @@
 #include "platform/tcp_socket.h"
 
+#include "harness/hex.h"
+#include "harness/private_network.h"
 #include "platform/clock.h"
 #include "sim/net/tcp_server.h"
-#include "support/hex.h"
-#include "support/private_network.h"
 
 #ifndef _WIN32
 #include <pthread.h>

@@ -1,7 +1,7 @@
 #include "platform/udp_socket.h"
 
-#include "support/hex.h"
-#include "support/private_network.h"
+#include "harness/hex.h"
+#include "harness/private_network.h"
 
 namespace tq4::platform {
 namespace {

@@ -10,8 +10,8 @@
 #include <set>
 
 #include "gsd/host.h"
-#include "support/private_network.h"
-#include "support/rig.h"
+#include "harness/private_network.h"
+#include "harness/rig.h"
 #include "tq4/flat.h"
 #include "tq4/mpi_qrx.h"
 #include "tq4/mpi_v2.h"

@@ -4,13 +4,13 @@
 
 #include <atomic>
 
+#include "harness/rigs/gateway_rig.h"
+#include "harness/rigs/hosted_rigs.h"
+#include "harness/rigs/iso_rig.h"
+#include "harness/rigs/serial_rig.h"
 #include "robustness/descriptors.h"
 #include "robustness/haste.h"
 #include "robustness/session.h"
-#include "support/rigs/gateway_rig.h"
-#include "support/rigs/hosted_rigs.h"
-#include "support/rigs/iso_rig.h"
-#include "support/rigs/serial_rig.h"
 #include "tq4/mpi_v2.h"
 
 namespace tq4::test {

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <list>
 
+#include "harness/hex.h"
+#include "harness/rigs/iso_rig.h"
 #include "robustness/descriptors.h"
-#include "support/hex.h"
-#include "support/rigs/iso_rig.h"
 #include "tq4/flat.h"
 #include "tq4/mpi_v2.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/rig.h"
+#include "harness/rig.h"
 
 namespace tq4::test {
 

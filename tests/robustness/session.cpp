@@ -1,6 +1,6 @@
 #include "robustness/session.h"
 
-#include "support/hex.h"
+#include "harness/hex.h"
 #include "tq4/flat.h"
 #include "tq4/mpi_v2.h"
 

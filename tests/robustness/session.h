@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "support/rig.h"
+#include "harness/rig.h"
 
 namespace tq4::test {
 

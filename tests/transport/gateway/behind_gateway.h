@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/services.h"
-#include "support/rigs/gateway_rig.h"
+#include "harness/rigs/gateway_rig.h"
 #include "tq4/mpi6.h"
 
 namespace tq4::test {

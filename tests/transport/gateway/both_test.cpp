@@ -1,6 +1,6 @@
 // What the two gateways have in common.
+#include "harness/temp_folder.h"
 #include "platform/files.h"
-#include "support/temp_folder.h"
 #include "transport/gateway/behind_gateway.h"
 
 namespace tq4::test {

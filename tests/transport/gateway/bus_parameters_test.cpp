@@ -1,5 +1,5 @@
 #include "api/services.h"
-#include "support/temp_folder.h"
+#include "harness/temp_folder.h"
 
 namespace tq4::test {
 namespace {

@@ -1,6 +1,6 @@
 #include "api/services.h"
-#include "support/rigs/hosted_rigs.h"
-#include "support/sdb0.h"
+#include "harness/rigs/hosted_rigs.h"
+#include "harness/sdb0.h"
 
 namespace tq4::test {
 namespace {

@@ -1,7 +1,7 @@
 // What holds for both transports that run through a client library.
 #include "api/services.h"
-#include "support/rigs/hosted_rigs.h"
-#include "support/stand_ins.h"
+#include "harness/rigs/hosted_rigs.h"
+#include "harness/stand_ins.h"
 #include "tq4/mpi6.h"
 
 namespace tq4::test {

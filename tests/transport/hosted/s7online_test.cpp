@@ -1,5 +1,5 @@
 #include "api/services.h"
-#include "support/rigs/hosted_rigs.h"
+#include "harness/rigs/hosted_rigs.h"
 #include "tq4/mpi6.h"
 
 namespace tq4::test {

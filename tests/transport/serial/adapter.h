@@ -3,7 +3,7 @@
 
 #include "api/services.h"
 #include "core/instances.h"
-#include "support/rigs/serial_rig.h"
+#include "harness/rigs/serial_rig.h"
 
 namespace tq4::test {
 

@@ -1,6 +1,6 @@
 #include "transport/serial/frame.h"
 
-#include "support/hex.h"
+#include "harness/hex.h"
 
 namespace tq4::serial {
 namespace {

@@ -2,7 +2,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "support/temp_folder.h"
+#include "harness/temp_folder.h"
 #include "transport/serial/adapter.h"
 
 namespace tq4::test {

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "api/services.h"
-#include "support/job_records.h"
+#include "harness/job_records.h"
 
 namespace tq4::test {
 namespace {

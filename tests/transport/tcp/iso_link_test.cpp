@@ -1,6 +1,6 @@
 #include "api/services.h"
+#include "harness/rigs/iso_rig.h"
 #include "support/bytes.h"
-#include "support/rigs/iso_rig.h"
 #include "tq4/mpi6.h"
 
 namespace tq4::test {

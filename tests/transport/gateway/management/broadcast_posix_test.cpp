@@ -1,8 +1,8 @@
 // Everything that broadcasts, on a cable that leads nowhere else.
 #include <deque>
 
+#include "harness/private_network.h"
 #include "sim/net/broadcast_responder.h"
-#include "support/private_network.h"
 #include "transport/gateway/management/host.h"
 #include "transport/gateway/management/netlink_pro_management.h"
 

@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "support/hex.h"
-#include "support/rigs/gateway_rig.h"
+#include "harness/hex.h"
+#include "harness/rigs/gateway_rig.h"
 #include "tq4/mpi_v2.h"
 
 namespace tq4::test {

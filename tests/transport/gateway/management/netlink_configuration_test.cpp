@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "support/temp_folder.h"
+#include "harness/temp_folder.h"
 #include "transport/gateway/management/host.h"
 
 namespace tq4::test {

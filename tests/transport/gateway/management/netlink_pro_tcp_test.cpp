@@ -1,7 +1,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "support/temp_folder.h"
+#include "harness/temp_folder.h"
 #include "transport/gateway/management/host.h"
 
 namespace tq4::test {

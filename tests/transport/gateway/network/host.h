@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/fake_clock.h"
+#include "harness/fake_clock.h"
 #include "tq4/mpi_v2.h"
 
 namespace tq4::test {

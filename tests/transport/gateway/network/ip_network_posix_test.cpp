@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "support/hex.h"
-#include "support/private_network.h"
+#include "harness/hex.h"
+#include "harness/private_network.h"
 #include "transport/gateway/network/host.h"
 
 namespace tq4::test {

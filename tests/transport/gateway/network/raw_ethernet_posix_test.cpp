@@ -1,11 +1,11 @@
 // Stations at the far end of a cable, reached by real frames through libpcap.
 #include <thread>
 
+#include "harness/hex.h"
+#include "harness/private_network.h"
+#include "harness/tshark.h"
 #include "platform/packet_capture.h"
 #include "sim/buffer.h"
-#include "support/hex.h"
-#include "support/private_network.h"
-#include "support/tshark.h"
 #include "transport/gateway/network/host.h"
 
 namespace tq4::test {

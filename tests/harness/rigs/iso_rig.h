@@ -1,7 +1,7 @@
 #pragma once
 
+#include "harness/rig.h"
 #include "sim/iso/iso_server.h"
-#include "support/rig.h"
 
 namespace tq4::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "harness/hex.h"
 #include "sim/cpu/block.h"
-#include "support/hex.h"
 
 namespace tq4::test {
 

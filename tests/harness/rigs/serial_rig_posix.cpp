@@ -1,5 +1,5 @@
 #include "core/instances.h"
-#include "support/rigs/serial_rig.h"
+#include "harness/rigs/serial_rig.h"
 #include "support/scoped_value.h"
 #include "tq4/mpi_v2.h"
 

@@ -1,9 +1,9 @@
-#include "support/rigs/hosted_rigs.h"
+#include "harness/rigs/hosted_rigs.h"
 
 #include <gmock/gmock.h>
 
 #include "core/instances.h"
-#include "support/stand_ins.h"
+#include "harness/stand_ins.h"
 #include "tq4/mpi_v2.h"
 #include "transport/tcp/s7online/link.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <ostream>
 
+#include "harness/fake_clock.h"
 #include "sim/cpu.h"
-#include "support/fake_clock.h"
 
 namespace tq4::test {
 

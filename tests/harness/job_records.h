@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "harness/hex.h"
 #include "support/bytes.h"
-#include "support/hex.h"
 
 namespace tq4::test {
 

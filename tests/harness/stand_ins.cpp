@@ -1,4 +1,4 @@
-#include "support/stand_ins.h"
+#include "harness/stand_ins.h"
 
 #ifndef _WIN32
 #include <dlfcn.h>

@@ -1,9 +1,9 @@
 // Each loads its client library, and in the end expects every handle to have been closed, and none twice.
 #pragma once
 
+#include "harness/rig.h"
 #include "sim/hosted/brenta_server.h"
 #include "sim/hosted/s7online_driver.h"
-#include "support/rig.h"
 
 namespace tq4::test {
 

@@ -1,4 +1,4 @@
-#include "support/hex.h"
+#include "harness/hex.h"
 
 #include <charconv>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "harness/rig.h"
 #include "sim/gateway/gateway.h"
-#include "support/rig.h"
 
 namespace tq4::test {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "support/private_network.h"
+#include "harness/private_network.h"
 
 namespace tq4::test {
 namespace {

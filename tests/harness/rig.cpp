@@ -1,4 +1,4 @@
-#include "support/rig.h"
+#include "harness/rig.h"
 
 #include <algorithm>
 

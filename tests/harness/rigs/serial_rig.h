@@ -1,8 +1,8 @@
 // POSIX only.
 #pragma once
 
+#include "harness/rig.h"
 #include "sim/serial/pc_adapter.h"
-#include "support/rig.h"
 
 namespace tq4::test {
 

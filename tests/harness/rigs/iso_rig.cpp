@@ -1,4 +1,4 @@
-#include "support/rigs/iso_rig.h"
+#include "harness/rigs/iso_rig.h"
 
 #include "tq4/mpi_v2.h"
 

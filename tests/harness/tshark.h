@@ -1,8 +1,8 @@
 // A second opinion on recorded traffic, from Wireshark's dissectors. POSIX only.
 #pragma once
 
+#include "harness/temp_folder.h"
 #include "sim/net/tcp_server.h"
-#include "support/temp_folder.h"
 
 namespace tq4::test {
 

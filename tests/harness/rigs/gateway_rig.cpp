@@ -1,4 +1,4 @@
-#include "support/rigs/gateway_rig.h"
+#include "harness/rigs/gateway_rig.h"
 
 #include "tq4/mpi_v2.h"
 

@@ -2,7 +2,7 @@
 #include <map>
 #include <sstream>
 
-#include "support/tshark.h"
+#include "harness/tshark.h"
 
 namespace tq4::test {
 namespace {
