@@ -1,7 +1,8 @@
 #include "archive/descriptor.h"
-#include "support/text.h"
 
 #include <algorithm>
+
+#include "support/text.h"
 
 namespace tq4::archive {
 namespace {

@@ -1,8 +1,9 @@
 #include "pdu/transfers.h"
-#include "support/text.h"
 
 #include <algorithm>
 #include <string>
+
+#include "support/text.h"
 
 namespace tq4::pdu {
 namespace {

@@ -1,8 +1,9 @@
 #include "pdu/variable_status.h"
-#include "tq4/operand.h"
 
 #include <algorithm>
-#include <vector>
+
+#include "pdu/variable_selection.h"
+#include "tq4/operand.h"
 
 namespace tq4::pdu {
 namespace {
@@ -29,15 +30,6 @@ constexpr std::uint8_t kHighestBit = 7;
 constexpr std::uint16_t kValueToWrite = 0x0009;
 constexpr std::uint16_t kValueWithRemark = 0xF009;
 constexpr std::uint16_t kNoValue = 0x0A00;
-
-using Selection = std::vector<Variable*>;
-
-Selection select(Variables list, int Variable::*takesPart) {
-  Selection selection;
-  std::copy_if(list.begin(), list.end(), std::back_inserter(selection),
-               [&](const Variable* variable) { return variable->*takesPart != 0; });
-  return selection;
-}
 
 constexpr bool S7_IstBitOperand(std::uint16_t code) {
   return code == 0x0001 || code == 0x1001 || code == 0x2001 || code == 0x7001;
@@ -165,7 +157,7 @@ std::optional<ByteReader> findReturnCodes(Bytes answer, std::size_t items) {
 }  // namespace
 
 bool S7_StatusVarBefehlAufbauen(ByteWriter& request, Variables list, JobTiming timing) {
-  const Selection selection = select(list, &Variable::inStatus);
+  const Selection selection{list, &Variable::inStatus};
   if (!makesRequest(selection)) {
     return false;
   }
@@ -179,7 +171,7 @@ bool S7_StatusVarBefehlAufbauen(ByteWriter& request, Variables list, JobTiming t
 }
 
 bool S7_StatusVarZusammenhaengendBefehlAufbauen(ByteWriter& request, Variables list) {
-  const Selection run = select(list, &Variable::inStatus);
+  const Selection run{list, &Variable::inStatus};
   if (!makesRequest(run) || run.size() > kLongestRun) {
     return false;
   }
@@ -190,7 +182,7 @@ bool S7_StatusVarZusammenhaengendBefehlAufbauen(ByteWriter& request, Variables l
 }
 
 bool S7_SteuernVarBefehlAufbauen(ByteWriter& request, Variables list, JobTiming timing) {
-  const Selection selection = select(list, &Variable::inControl);
+  const Selection selection{list, &Variable::inControl};
   if (!makesRequest(selection)) {
     return false;
   }
@@ -216,7 +208,7 @@ bool S7_SteuernVarBefehlAufbauen(ByteWriter& request, Variables list, JobTiming 
 }
 
 bool S7_SteuernVarZusammenhaengendBefehlAufbauen(ByteWriter& request, Variables list) {
-  const Selection run = select(list, &Variable::inControl);
+  const Selection run{list, &Variable::inControl};
   const auto continuesRun = [&](const Variable* variable) { return variable->size == run.front()->size; };
   if (!makesRequest(run) || run.size() > kLongestRun || S7_IstBitOperand(run.front()->code) ||
       !std::all_of(run.begin(), run.end(), continuesRun)) {
@@ -234,7 +226,7 @@ bool S7_SteuernVarZusammenhaengendBefehlAufbauen(ByteWriter& request, Variables 
 }
 
 bool S7_StatusVarDatenVomAGAuswerten(Bytes answer, Variables list, bool itemsOnly) {
-  const Selection selection = select(list, &Variable::inStatus);
+  const Selection selection{list, &Variable::inStatus};
   std::optional<ByteReader> in = findItems(answer, itemsOnly);
   if (!in || selection.empty() || in->u16() != selection.size()) {
     return false;
@@ -255,7 +247,7 @@ bool S7_StatusVarDatenVomAGAuswerten(Bytes answer, Variables list, bool itemsOnl
 }
 
 ErrorWord S7_StatusVarDatenVomAGAuswerten_Zusammenhaengend(Bytes answer, Variables list, bool itemsOnly) {
-  const Selection run = select(list, &Variable::inStatus);
+  const Selection run{list, &Variable::inStatus};
   std::optional<ByteReader> in = findItems(answer, itemsOnly);
   if (!in || run.empty()) {
     return errors::kStatusEvaluation;
@@ -284,7 +276,7 @@ ErrorWord S7_StatusVarDatenVomAGAuswerten_Zusammenhaengend(Bytes answer, Variabl
 }
 
 bool S7_SteuernVarDatenVomAGAuswerten(Bytes answer, Variables list) {
-  const Selection selection = select(list, &Variable::inControl);
+  const Selection selection{list, &Variable::inControl};
   std::optional<ByteReader> codes = findReturnCodes(answer, selection.size());
   if (!codes) {
     return false;

@@ -30,9 +30,24 @@ bool isRun(OperandAddress address, std::size_t count, std::size_t size) {
   return count != 0 && address.start + count * stepOf(address, size) <= kAreaSize && !address.lacksDb();
 }
 
+// Kept in the connection for its room alone, so that a host's cycle allocates nothing.
+struct Scratch {
+  std::vector<pdu::Variable> records;
+  std::vector<pdu::Variable*> list;
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint16_t> words;
+};
+
 // The records of one job. They are the call's own, so that a host's list and its count are not disturbed.
 class Job {
  public:
+  explicit Job(TMPI_V2Class& connection)
+      : connection_{connection},
+        records_{connection.state<Scratch>().records},
+        list_{connection.state<Scratch>().list} {
+    records_.clear();
+  }
+
   // Size 0 is a bit, and the second digit of an operand code is that size as well.
   pdu::Variable& add(OperandAddress address, std::size_t size) {
     const auto code =
@@ -52,14 +67,14 @@ class Job {
     }
   }
 
-  ErrorWord send(TMPI_V2Class& connection, decltype(S7_AufrufStatusVarSingleShot) singleShot) {
+  ErrorWord send(decltype(S7_AufrufStatusVarSingleShot) singleShot) {
     ErrorWord error = 0;
-    return singleShot(connection, list(), answer_, error) != 0 ? errors::kCommunication : error;
+    return singleShot(connection_, list(), answer_, error) != 0 ? errors::kCommunication : error;
   }
 
   // For the control requests with one item.
-  ErrorWord write(TMPI_V2Class& connection, decltype(S7_AufrufSteuernVarSingleShot) singleShot) {
-    const ErrorWord error = send(connection, singleShot);
+  ErrorWord write(decltype(S7_AufrufSteuernVarSingleShot) singleShot) {
+    const ErrorWord error = send(singleShot);
     return error != 0 || pdu::verdictOf(answer(), 1) == pdu::Verdict::Accepted ? error : errors::kNotWritten;
   }
 
@@ -82,16 +97,17 @@ class Job {
   [[nodiscard]] Bytes answer() const { return answer_.written(); }
 
  private:
-  std::vector<pdu::Variable> records_;
-  std::vector<pdu::Variable*> list_;
+  TMPI_V2Class& connection_;
+  std::vector<pdu::Variable>& records_;
+  std::vector<pdu::Variable*>& list_;
   Answer answer_;
 };
 
 template <class Value>
 ErrorWord MPIA_BereichLesen(TMPI_V2Class& connection, OperandAddress address, std::span<Value> values) {
-  Job job;
+  Job job{connection};
   job.addRun(address, values.size(), sizeof(Value));
-  ErrorWord error = job.send(connection, S7_AufrufStatusVarSingleShot_Zusammenhaengend);
+  ErrorWord error = job.send(S7_AufrufStatusVarSingleShot_Zusammenhaengend);
   if (error == 0) {
     error = pdu::S7_StatusVarDatenVomAGAuswerten_Zusammenhaengend(job.answer(), job.list(), false);
   }
@@ -103,13 +119,13 @@ ErrorWord MPIA_BereichSchreiben(TMPI_V2Class& connection, OperandAddress address
   if (!isRun(address, values.size(), sizeof(Value)) || values.size_bytes() > kMostBytesInJob) {
     return errors::kBadArgument;
   }
-  Job job;
+  Job job{connection};
   job.addRun(address, values.size(), sizeof(Value));
   auto value = values.begin();
   for (pdu::Variable* record : job.list()) {
     record->valueToWrite = *value++;
   }
-  return job.write(connection, S7_AufrufSteuernVarSingleShot_Zusammenhaengend);
+  return job.write(S7_AufrufSteuernVarSingleShot_Zusammenhaengend);
 }
 
 template <class Value>
@@ -140,11 +156,11 @@ ErrorWord readMixed(TMPI_V2Class& connection, Words dbs, Words addresses, std::s
   }
   for (std::size_t first = 0; first < values.size(); first += kOperandsPerMixedRead) {
     const std::size_t count = std::min(kOperandsPerMixedRead, values.size() - first);
-    Job job;
+    Job job{connection};
     for (std::size_t i = first; i < first + count; ++i) {
       job.add({TQ4_DATA_BLOCK, addresses[i], dbs[i]}, sizeof(Value));
     }
-    ErrorWord error = job.send(connection, S7_AufrufStatusVarSingleShot);
+    ErrorWord error = job.send(S7_AufrufStatusVarSingleShot);
     if (error == 0) {
       const bool evaluated = pdu::S7_StatusVarDatenVomAGAuswerten(job.answer(), job.list(), false);
       error = evaluated ? job.deliver(values.subspan(first, count)) : errors::kStatusEvaluation;
@@ -177,7 +193,8 @@ std::uint16_t MPIA_DezimalNachBCD(std::uint16_t word) {
 }  // namespace
 
 ErrorWord readByStatus(TMPI_V2Class& connection, OperandAddress address, MutableBytes values, Cancel cancel) {
-  std::vector<std::uint8_t> collected(values.size());
+  std::vector<std::uint8_t>& collected = connection.state<Scratch>().bytes;
+  collected.resize(values.size());
   const ErrorWord error = readInChunks(connection, address, MutableBytes{collected}, cancel);
   if (error == 0) {
     std::copy(collected.begin(), collected.end(), values.begin());
@@ -230,7 +247,8 @@ ErrorWord writeOnChosenPath(TMPI_V2Class& connection, OperandAddress address, Wo
                   [](std::uint16_t word) { return (word & kValueBits) > kHighestValue; })) {
     return kValueOutOfRange;
   }
-  std::vector<std::uint16_t> converted(values.size());
+  std::vector<std::uint16_t>& converted = connection.state<Scratch>().words;
+  converted.resize(values.size());
   std::transform(values.begin(), values.end(), converted.begin(), MPIA_DezimalNachBCD);
   return Operanden_WorteSchreiben_MPI6(connection, address, converted);
 }
@@ -247,11 +265,11 @@ ErrorWord MPIA_BitSchreiben(TMPI_V2Class& connection, OperandAddress address, st
   if (bit > 7 || value > 1) {
     return errors::kBadArgument;
   }
-  Job job;
+  Job job{connection};
   pdu::Variable& record = job.add(address, 0);
   record.bit = lowByte(bit);
   record.valueToWrite = value;
-  return job.write(connection, S7_AufrufSteuernVarSingleShot);
+  return job.write(S7_AufrufSteuernVarSingleShot);
 }
 
 }  // namespace tq4

@@ -160,7 +160,7 @@ TEST_F(Endurance, AHundredConnectionsReadAndOneGoesOnWithoutAllocating) {
   EXPECT_EQ(allocations, alone);
 }
 
-TEST_F(Endurance, ReadingAndWritingVariablesAllocatesNothingOnceWarm) {
+TEST_F(Endurance, ReadingAndWritingAllocatesNothingOnceWarm) {
   for (const Transport& transport : transports()) {
     // The stand-ins for their client libraries allocate, and on this thread.
     if (transport.kind == TQ4_BRENTA_SERIAL || transport.kind == TQ4_S7ONLINE) {
@@ -180,6 +180,8 @@ TEST_F(Endurance, ReadingAndWritingVariablesAllocatesNothingOnceWarm) {
       EXPECT_TRUE(MPI6_MixRead(id, list.data(), list.size(), &error));
       EXPECT_TRUE(MPI6_MixWrite(id, list.data(), list.size(), &error));
       EXPECT_TRUE(MPI6_WriteBit_2(id, 'A', 1, 2, 1, 0, &error));
+      EXPECT_TRUE(MPI_A_ReadMerkerByte(id, 0, 120, bytes.data(), &error));
+      EXPECT_TRUE(MPI_A_WriteMerkerByte(id, 0, 120, bytes.data(), &error));
     };
 
     readAndWrite();
