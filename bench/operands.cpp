@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <netinet/tcp.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,6 +67,28 @@ int noDelay(int socket) {
   return socket;
 }
 
+// Where the scheduler puts a server thread changes the time of an exchange by more than the library does. So the client
+// keeps to one processor, and both server threads to another.
+enum class Side { Client, Server };
+
+void keepToProcessorOf(Side side) {
+  static const std::vector<int> allowed = [] {
+    cpu_set_t set;
+    sched_getaffinity(0, sizeof set, &set);
+    std::vector<int> processors;
+    for (int processor = 0; processor < CPU_SETSIZE; ++processor) {
+      if (CPU_ISSET(processor, &set)) {
+        processors.push_back(processor);
+      }
+    }
+    return processors;
+  }();
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(side == Side::Client ? allowed.front() : allowed.back(), &one);
+  sched_setaffinity(0, sizeof one, &one);
+}
+
 // Answers the library's connection and the bare one, one thread each.
 class ReplayServer {
  public:
@@ -95,6 +118,7 @@ class ReplayServer {
   sockaddr* name() { return reinterpret_cast<sockaddr*>(&address_); }
 
   static void replay(int peer, const std::vector<Turn>& turns) {
+    keepToProcessorOf(Side::Server);
     std::uint8_t input[512];
     for (std::size_t count = 0;; ++count) {
       const Turn& turn = turns[count % turns.size()];
@@ -125,6 +149,7 @@ void compare(benchmark::State& state, const Call& call) {
   constexpr std::size_t kExchangesPerRound = 200;
 
   const std::vector<Turn> turns = record(call);
+  keepToProcessorOf(Side::Client);
   ReplayServer server{turns};
   int id = -1;
   char loopback[] = "127.0.0.1";

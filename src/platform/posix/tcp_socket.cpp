@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "platform/posix/sockets.h"
 
@@ -19,6 +20,15 @@ using namespace std::chrono_literals;
 // rounded up to scheduler ticks, so it is set once, to a short first wait; poll() waits out the exact rest.
 constexpr timeval kFirstWait{.tv_usec = 5000};
 constexpr auto kLongestFirstWait = 20ms;
+
+// Reading the clock can cost a system call too, so a deadline is set only once there is something to wait for.
+IoStatus waitWithin(int descriptor, short event, std::optional<RealDeadline>& deadline,
+                    std::chrono::microseconds timeout) {
+  if (!deadline) {
+    deadline.emplace(timeout);
+  }
+  return waitFor(descriptor, event, *deadline);
+}
 
 }  // namespace
 
@@ -63,7 +73,7 @@ void TcpSocket::close() {
 
 IoResult TcpSocket::send(std::span<const std::uint8_t> bytes, std::chrono::microseconds timeout) {
   const int descriptor = static_cast<int>(handle_);
-  const RealDeadline deadline{timeout};
+  std::optional<RealDeadline> deadline;
   std::size_t sent = 0;
   while (true) {
     const ssize_t count = ::send(descriptor, bytes.data() + sent, bytes.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
@@ -74,7 +84,7 @@ IoResult TcpSocket::send(std::span<const std::uint8_t> bytes, std::chrono::micro
     if (sent == bytes.size()) {
       return {IoStatus::Done, sent};
     }
-    if (const IoStatus status = waitFor(descriptor, POLLOUT, deadline); status != IoStatus::Done) {
+    if (const IoStatus status = waitWithin(descriptor, POLLOUT, deadline, timeout); status != IoStatus::Done) {
       return {status, sent};
     }
   }
@@ -85,7 +95,7 @@ IoResult TcpSocket::receive(std::span<std::uint8_t> buffer, std::chrono::microse
     return {IoStatus::Failed, 0};
   }
   const int descriptor = static_cast<int>(handle_);
-  const RealDeadline deadline{timeout};
+  std::optional<RealDeadline> deadline;
   for (int flags = timeout >= kLongestFirstWait ? 0 : MSG_DONTWAIT;; flags = MSG_DONTWAIT) {
     const ssize_t count = ::recv(descriptor, buffer.data(), buffer.size(), flags);
     if (count > 0) {
@@ -94,7 +104,10 @@ IoResult TcpSocket::receive(std::span<std::uint8_t> buffer, std::chrono::microse
     if (count == 0 || errno == ECONNRESET) {
       return {IoStatus::Closed, 0};
     }
-    if (const IoStatus status = mayRetry() ? waitFor(descriptor, POLLIN, deadline) : IoStatus::Failed;
+    if (flags == 0 && errno == EAGAIN) {
+      timeout -= std::chrono::microseconds{kFirstWait.tv_usec};
+    }
+    if (const IoStatus status = mayRetry() ? waitWithin(descriptor, POLLIN, deadline, timeout) : IoStatus::Failed;
         status != IoStatus::Done) {
       return {status, 0};
     }
