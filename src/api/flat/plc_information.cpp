@@ -136,15 +136,17 @@ bool MPI_A_GetSystembereiche(int32_t id, uint16_t* inputBytes, uint16_t* outputB
 bool MPI6_GetSystemValues(int32_t id, uint16_t* inputBytes, uint16_t* outputBytes, uint16_t* flagBytes,
                           uint16_t* timers, uint16_t* counters, uint32_t* workMemory, uint16_t* localData,
                           uint16_t* error) {
+  if (workMemory == nullptr) {
+    return flatResult(error, [] { return errors::kBadArgument; });
+  }
   const auto store = [&](const pdu::MemoryAreas& areas) {
     if (areas[pdu::kWorkMemory].present != 0) {
       *workMemory = areas[pdu::kWorkMemory].totalSize;
     }
   };
-  // It stands in for the work memory, also in the check for null pointers.
   uint16_t addressSpace = 0;
-  return MPI_A_GetSystembereiche(id, inputBytes, outputBytes, flagBytes, timers, counters,
-                                 workMemory != nullptr ? &addressSpace : nullptr, localData, error) &&
+  return MPI_A_GetSystembereiche(id, inputBytes, outputBytes, flagBytes, timers, counters, &addressSpace, localData,
+                                 error) &&
          flatCall(id, {}, error, [&](TMPI_V2Class& connection) {
            return query(connection, pdu::kSzlMemory, pdu::S7_Auswerten_SZL_0013_0000, store);
          });
