@@ -59,6 +59,10 @@ std::vector<Outgoing> MpiBus::receive(View telegram) {
   return {{headFor(reference, kDisconnect)}};
 }
 
+bool MpiBus::isFinalAcknowledge(View telegram) {
+  return telegram.size() > kCommandAt && wordAt(telegram, 0) == 0x000C && telegram[kCommandAt] == kAcknowledge;
+}
+
 Buffer MpiBus::answerCommand(View telegram) {
   constexpr std::uint8_t kAbsent = 0x10;
   constexpr std::uint8_t kActive = 0x30;

@@ -15,6 +15,9 @@ class MpiBus {
   std::vector<Outgoing> receive(View telegram);
   std::vector<Outgoing> poll();
 
+  // The PC's acknowledge of a telegram of ours on an MPI connection.
+  static bool isFinalAcknowledge(View telegram);
+
   // A download of SDB 0 changes these two.
   std::uint8_t cpuAddress = 2;
   std::uint8_t highestAddress = 31;

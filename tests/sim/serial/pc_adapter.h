@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include "sim/serial/mpi_bus.h"
@@ -38,6 +39,10 @@ class PcAdapter {
   void rewriteTransmission(std::size_t skip, Rewrite change);
   // After that many more handshake bytes and frames, nothing reaches the PC. None mends the line.
   void loseOutputAfter(std::optional<std::size_t> transmissions);
+  // Grants the PC's STX after `skip` others with `byte` instead of DLE, and takes the frame that follows all the same.
+  void grantWith(std::size_t skip, std::uint8_t byte);
+  // Takes the PC's final acknowledge after `skip` others, but the DLE that says so is lost on the line.
+  void loseDleForAcknowledge(std::size_t skip);
 
   // Since the last clearLog(): the telegrams from the PC, and all bytes, with a line for each change of direction
   // ("> 02" to the adapter, "< 10" from it).
@@ -78,6 +83,10 @@ class PcAdapter {
   std::size_t transmissions_ = 0;
   std::map<std::size_t, Rewrite> transmissionTraps_;
   std::optional<std::size_t> transmissionsLeft_;
+  std::size_t grants_ = 0;
+  std::map<std::size_t, std::uint8_t> oddGrants_;
+  std::size_t acknowledges_ = 0;
+  std::set<std::size_t> unansweredAcknowledges_;
 
   std::vector<Buffer> telegrams_;
   std::vector<std::string> transcript_;

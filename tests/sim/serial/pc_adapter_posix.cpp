@@ -84,7 +84,8 @@ void PcAdapter::take(std::uint8_t byte) {
     takeFramed(byte);
   } else if (byte == STX) {
     // No telegram begins with STX or DLE, so here the PC starts over, whatever it left unfinished.
-    transmit({&DLE, 1});
+    const auto odd = oddGrants_.extract(grants_++);
+    transmit({odd ? &odd.mapped() : &DLE, 1});
     state_ = State::Receiving;
   } else {
     state_ = State::Idle;
@@ -107,7 +108,10 @@ void PcAdapter::serve(const Buffer& telegram) {
   if (logging_) {
     telegrams_.push_back(telegram);
   }
-  transmit({&DLE, 1});
+  const bool dleLost = MpiBus::isFinalAcknowledge(telegram) && unansweredAcknowledges_.erase(acknowledges_++) != 0;
+  if (!dleLost) {
+    transmit({&DLE, 1});
+  }
   state_ = State::Idle;
   try {
     queue(bus_.receive(telegram));
@@ -198,6 +202,14 @@ void PcAdapter::rewriteTransmission(std::size_t skip, Rewrite change) {
 
 void PcAdapter::loseOutputAfter(std::optional<std::size_t> transmissions) {
   with([&](MpiBus&) { transmissionsLeft_ = transmissions; });
+}
+
+void PcAdapter::grantWith(std::size_t skip, std::uint8_t byte) {
+  with([&](MpiBus&) { oddGrants_[grants_ + skip] = byte; });
+}
+
+void PcAdapter::loseDleForAcknowledge(std::size_t skip) {
+  with([&](MpiBus&) { unansweredAcknowledges_.insert(acknowledges_ + skip); });
 }
 
 std::vector<Buffer> PcAdapter::telegrams() {
