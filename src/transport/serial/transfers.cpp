@@ -1,4 +1,6 @@
 // Uploads and downloads over the PC adapter.
+#include <utility>
+
 #include "pdu/mpi_parameters.h"
 #include "pdu/station_list.h"
 #include "support/utility.h"
@@ -89,9 +91,27 @@ int followCpu(TMPI_V2Class& connection, Bytes sdb0, ErrorWord& error) {
   return introduceAndConnect(connection, kReconnectAfterTransfer, error);
 }
 
+// The start of an upload counts as soon as its final acknowledge is written, whether or not the adapter's DLE comes;
+// its end counts only once the DLE has come.
+class UploadLink final : public AdapterLink {
+ public:
+  using AdapterLink::AdapterLink;
+
+  dialog::Outcome confirm() override {
+    const dialog::Outcome outcome = AdapterLink::confirm();
+    if (!std::exchange(started_, true)) {
+      countIfAcknowledged(kJobSteps.confirm.of(outcome));
+    }
+    return outcome;
+  }
+
+ private:
+  bool started_ = false;
+};
+
 int RS232_BausteinEmpfangen(TMPI_V2Class& connection, pdu::BlockId block, ByteWriter& buffer, ErrorWord& error) {
-  AdapterLink link{connection};
-  return link.countIfAcknowledged(dialog::uploadBlock(link, block, kUpload, buffer, error));
+  UploadLink link{connection};
+  return dialog::uploadBlock(link, block, kUpload, buffer, error);
 }
 
 int RS232_BausteinInAGUebertragen(TMPI_V2Class& connection, const BlockDownload& block, ErrorWord& error) {
@@ -107,8 +127,8 @@ int RS232_BausteineInEEPROMSenden(TMPI_V2Class& connection, Bytes image, ErrorWo
 }
 
 int RS232_SDB32769Empfangen(TMPI_V2Class& connection, pdu::BlockId block, ByteSink& sink, ErrorWord& error) {
-  AdapterLink link{connection};
-  return link.countIfAcknowledged(dialog::uploadStream(link, block, kUpload, sink, error));
+  UploadLink link{connection};
+  return dialog::uploadStream(link, block, kUpload, sink, error);
 }
 
 int RS232_DateiInEEPROMSenden(TMPI_V2Class& connection, ByteSource& image, ErrorWord& error) {
