@@ -135,7 +135,7 @@ int pollJob(Link& link, const Poll& poll, const Cycle& cycle, const Steps& steps
     return endWith(0);
   }
   if (!exchange.isPush({pdu::kProgramGroup, highByte(poll.job)})) {
-    return endWith(pushSteps.header);
+    return pushSteps.countsWrongPush ? endWith(pushSteps.header) : pushSteps.header;
   }
   exchange.deliver(answer, cycle.headSize);
   if (!exchange.confirm(pushSteps.confirm)) {

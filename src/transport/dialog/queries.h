@@ -10,6 +10,8 @@ struct PushSteps {
   StepCode receive;
   int header = -1;
   StepCode confirm;
+  // Whether a poll whose push is not its job's counts its request all the same.
+  bool countsWrongPush = true;
 };
 
 // What becomes of an SZL read that the PLC refuses. Its error word is passed on either way.

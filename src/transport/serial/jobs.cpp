@@ -13,7 +13,8 @@ using dialog::Exchange;
 using dialog::StepCode;
 
 constexpr dialog::PushSteps kPush{.receive = StepCode::from(-13), .header = -14, .confirm = StepCode::from(-15)};
-constexpr dialog::PushSteps kCyclicPush{.receive = -14, .header = -14, .confirm = kPush.confirm};
+constexpr dialog::PushSteps kCyclicPush{
+    .receive = -14, .header = -14, .confirm = kPush.confirm, .countsWrongPush = false};
 
 // The acknowledgement of a request for a push counts as soon as our final acknowledge for it is written.
 int countAcknowledgement(TMPI_V2Class& connection, int result) {

@@ -1,4 +1,5 @@
 // What is peculiar to the services over the PC adapter. The table of services covers the rest.
+#include "harness/job_records.h"
 #include "transport/serial/adapter.h"
 
 namespace tq4::test {
@@ -108,6 +109,64 @@ TEST_F(Adapter, ABlockStatusWaitIsClamped) {
             0);
   EXPECT_EQ(error, 506);
   EXPECT_EQ(clock.leaps, 65'535 / 40'000 + 1);
+}
+
+// A continuous job of each kind: status of flag word 20, control of flag byte 20, and status of FC 5.
+class ContinuousJobs : public Adapter {
+ protected:
+  using Statement = StrukturBausteinStatus;
+
+  enum Kind { Status, Control, BlockStatus };
+  static constexpr unsigned short kEntry = 0x8008;
+
+  ContinuousJobs() { cpu.putBlock(sim::makeBlock({sim::BlockType::FC, 5}, pattern(40))); }
+
+  unsigned short start(Kind kind) {
+    unsigned short job = 0;
+    TAufrufUmgebungStruct environment{.noEnvironment = 1};
+    const Outcome started = kind == BlockStatus
+                                ? call(MPI_V2_MPI_EinleitungBausteinstatusKontinuierlich, statements.data(),
+                                       statements.count(), Name{"FC5"}, &job, &environment, kEntry)
+                                : outcomeOf([&](short* error) {
+                                    return (kind == Status ? MPI_V2_MPI_EinleitungStatusVarKontinuierlich
+                                                           : MPI_V2_MPI_EinleitungSteuernVarKontinuierlich)(
+                                        id, variables.data(), 2, 0, &job, error, variables.count());
+                                  });
+    EXPECT_EQ(started, kDone);
+    return job;
+  }
+
+  Outcome poll(Kind kind, unsigned short job, int discard = 0) {
+    int pending = 0;
+    switch (kind) {
+      case Status: return call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.data(), &length, job, &pending);
+      case Control:
+        return call(MPI_V2_MPI_SteuernVarKontinuierlichAufrufen, answer.data(), &length, job, &pending, discard);
+      default:
+        return call(MPI_V2_MPI_BausteinstatusKontinuierlichAufrufen, statements.data(), statements.count(), job,
+                    kEntry);
+    }
+  }
+
+  Records<StrukturStatusSteuernVariable> variables{
+      {{.code = 0x0101, .address = 20, .valueToWrite = 0x5A, .inControl = 1, .inStatus = 1, .size = 1}}};
+  Records<Statement> statements{{{.address = 0x10, .entrySize = 4, .request = 0x8001}}};
+  Buffer answer = Buffer(2000);
+  short length = 0;
+};
+
+// The push names its job in the high byte of its subfunction and sequence number.
+TEST_F(ContinuousJobs, APushOfAnotherJobFailsThePollAndCountsOnlyItsAnswer) {
+  const auto push = [](sim::View pdu) { return pdu[1] == 7 && pdu.size() > 16 && pdu[15] == 0x01; };
+  for (const Kind kind : {Status, Control, BlockStatus}) {
+    SCOPED_TRACE(kind);
+    const unsigned short job = start(kind);
+    cpu.inject(sim::fault::rewrite([](Buffer& pdu) { pdu.at(16) ^= 0x80; }), push);
+    const Counters before = counters();
+    EXPECT_EQ(poll(kind, job).result, -14);
+    EXPECT_EQ(counters(), before.advancedBy(0, 1));
+    ASSERT_EQ(recover(), kDone);
+  }
 }
 
 class Stopped : public Adapter {
