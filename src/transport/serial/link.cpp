@@ -160,7 +160,11 @@ void AdapterLink::discardPush() {
     line_.RS232_ZeichenSchreiben(DLE);
     Telegram push;
     line_.RS232_TelegrammEmpfangen(push, Addressee::Anyone);
-    confirm();
+    // Whatever the adapter answers, this is the last telegram of the job, and it is acknowledged.
+    line_.RS232_ZeichenSchreiben(DLE);
+    line_.RS232_ZeichenSchreiben(STX);
+    line_.RS232_ZeichenLesen();
+    line_.sendGranted(finalAcknowledge(connection()));
     pdu::S7_FolgenummerEmpfangenWeiter(connection().FolgenummerEmpfangen);
   }
 }

@@ -169,6 +169,22 @@ TEST_F(ContinuousJobs, APushOfAnotherJobFailsThePollAndCountsOnlyItsAnswer) {
   }
 }
 
+TEST_F(ContinuousJobs, TheLastPushOfAControlJobIsAcknowledgedWhateverTheAdapterSays) {
+  for (const std::uint8_t odd : {std::uint8_t{0x00}, std::uint8_t{0x02}}) {
+    SCOPED_TRACE(odd);
+    const unsigned short job = start(Control);
+    adapter.clearLog();
+    const Counters before = counters();
+    // Granting the request, and the final acknowledges of its answer and of the push.
+    adapter.grantWith(2, odd);
+    EXPECT_EQ(poll(Control, job, 1), kDone);
+    const auto acknowledge = IsHex("00 0C 14 05 B0 01 ??");
+    EXPECT_THAT(adapter.telegrams(), ElementsAre(IsHex("00 0C 14 05 F1 ..."), acknowledge, acknowledge));
+    EXPECT_EQ(counters(), before.advancedBy(1, 1));
+    EXPECT_THAT(adapter.with([](sim::MpiBus& bus) { return bus.objections; }), testing::IsEmpty());
+  }
+}
+
 class Stopped : public Adapter {
  protected:
   Stopped() {
