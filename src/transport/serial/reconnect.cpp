@@ -22,7 +22,7 @@ int introduceAndConnect(TMPI_V2Class& connection, const ReconnectCodes& codes, E
   return connection.PDUFestlegen(error) != 0 ? codes.setup : 0;
 }
 
-int rebuildConnection(TMPI_V2Class& connection, ErrorWord& error) {
+int rebuildConnection(TMPI_V2Class& connection, LastRead lastRead, ErrorWord& error) {
   if (connection.KommunikationAbschliessen() != 0) {
     return -38;
   }
@@ -30,7 +30,8 @@ int rebuildConnection(TMPI_V2Class& connection, ErrorWord& error) {
   if (result == 0 && error == 0) {
     SzlQuery protectionData{pdu::kSzlProtection.id, pdu::kSzlProtection.index};
     Telegram unused;
-    connection.InfoUeberAGAbfragen(protectionData, unused, error);
+    ErrorWord ignored = 0;
+    connection.InfoUeberAGAbfragen(protectionData, unused, lastRead == LastRead::Reported ? error : ignored);
   }
   return result;
 }

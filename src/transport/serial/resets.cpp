@@ -122,7 +122,7 @@ class CopyLink : public AdapterLink {
 int RS232_RamNachRomUebertragen(TMPI_V2Class& connection, ErrorWord& error) {
   CopyLink link{connection};
   const int result = link.countIfAcknowledged(dialog::copyRamToRom(link, kJobSteps, error));
-  return result == 0 && error == 0 ? rebuildConnection(connection, error) : result;
+  return result == 0 && error == 0 ? rebuildConnection(connection, LastRead::Reported, error) : result;
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ int RS232_BausteinInAGUebertragen(TMPI_V2Class& connection, const BlockDownload&
 int RS232_BausteineInEEPROMSenden(TMPI_V2Class& connection, Bytes image, ErrorWord& error) {
   AdapterLink link{connection};
   const int result = link.countIfAcknowledged(dialog::downloadProgram(link, image, kProgram, {}, error));
-  return result == 0 && error == 0 ? rebuildConnection(connection, error) : result;
+  return result == 0 && error == 0 ? rebuildConnection(connection, LastRead::Reported, error) : result;
 }
 
 int RS232_SDB32769Empfangen(TMPI_V2Class& connection, pdu::BlockId block, ByteSink& sink, ErrorWord& error) {
@@ -136,7 +136,8 @@ int RS232_DateiInEEPROMSenden(TMPI_V2Class& connection, ByteSource& image, Error
 
   AdapterLink link{connection};
   const int result = link.countIfAcknowledged(dialog::downloadArchiveProgram(link, image, kProgram, kPace, error));
-  return result == 0 && error == 0 ? rebuildConnection(connection, error) : result;
+  // The archive is stored by now, whatever the CPU says to the last read.
+  return result == 0 && error == 0 ? rebuildConnection(connection, LastRead::Ignored, error) : result;
 }
 
 int RS232_ProjektInMMCSenden(TMPI_V2Class& connection, const ArchiveBlock& archive, const BlockDownload& descriptor,

@@ -1,4 +1,5 @@
 // What is peculiar to the transfers over the PC adapter. The table of services and the archive tests cover the rest.
+#include "harness/temp_folder.h"
 #include "pdu/block_names.h"
 #include "transport/serial/adapter.h"
 
@@ -48,6 +49,29 @@ TEST_F(Adapter, AnUploadCountsOnlyTheExchangesWhoseFinalAcknowledgeWasTaken) {
       EXPECT_EQ(counters(), before.advancedBy(lost.exchangesCounted));
       ASSERT_EQ(recover(), kDone);
     }
+  }
+}
+
+// After an archive has gone into load memory, the connection is built up again and the protection data are read.
+TEST_F(Adapter, AnArchiveInLoadMemoryIsStoredWhateverTheReadAfterTheReconnectGives) {
+  const auto protectionData = [](sim::View pdu) {
+    const Buffer list = hex("01 32 00 04");
+    return pdu[1] == 7 && std::search(pdu.begin(), pdu.end(), list.begin(), list.end()) != pdu.end();
+  };
+  const TempFolder folder;
+  const std::string file = folder.write("project.zip", pattern(300));
+  cpu.setMode(sim::Mode::Stop);
+
+  for (const sim::Fault& fault : {sim::fault::refuse(0xD406), sim::fault::cutTo(20)}) {
+    cpu.with([](sim::State& state) { state.blocks.erase({BlockType::SDB, 32769}); });
+    cpu.inject(fault, protectionData);
+    EXPECT_EQ(outcomeOf([&](short* error) {
+                return MPI_V2_MPI_DateiInEEPROMSenden(id, Name{file}, 32769, nullptr, 0, error, Name{"plant"}, Name{""},
+                                                      Name{"zip"}, nullptr);
+              }),
+              kDone);
+    EXPECT_EQ(cpu.armedFaults(), 0U);
+    EXPECT_TRUE(cpu.block({BlockType::SDB, 32769}));
   }
 }
 
