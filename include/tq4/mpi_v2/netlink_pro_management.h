@@ -12,7 +12,8 @@
 #include "tq4/types.h"
 
 /* Addresses are in the order of their dotted text. What `number` and the members after `mac` mean is up to the gateway:
- * read a record, change what you know, and write it back. */
+ * read a record, change what you know, and write it back. A record read from a gateway has its texts terminated; of a
+ * text that fills its member, writing sends the characters that the gateway holds (9, 8 and 19). */
 struct NETLINKPRO_TCP_PARAMETER_STRUCT {
   unsigned short version; /* 1 to 3; reading leaves the members of later versions 0, writing sends them all */
   unsigned short number;
@@ -40,7 +41,8 @@ struct NETLINKPRO_FIRMWARE_PARAMETER_STRUCT {
   char lastText[9];
 };
 
-/* Copies a record and terminates its texts. False for a null pointer or an unknown id. */
+/* Copies a record whole, also a text that fills its member without a terminator. False for a null pointer or an
+ * unknown id. */
 TQ4_API bool MPI_V2_NetLinkPro_NetLinkProTCPParamStructKopieren(int id, NETLINKPRO_TCP_PARAMETER_STRUCT* destination,
                                                                 NETLINKPRO_TCP_PARAMETER_STRUCT* source);
 

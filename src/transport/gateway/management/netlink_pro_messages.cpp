@@ -172,11 +172,6 @@ bool NetLinkPro_FirmwareAntwortZerlegen(NETLINKPRO_FIRMWARE_PARAMETER_STRUCT& fi
   return true;
 }
 
-void NetLinkPro_NetLinkProTCPParamStructKopieren(Record& destination, const Record& source) {
-  destination = source;
-  for (const std::span<char> text : {std::span<char>{destination.text1}, {destination.text2}, {destination.text3}}) {
-    text.back() = '\0';
-  }
-}
+void NetLinkPro_NetLinkProTCPParamStructKopieren(Record& destination, const Record& source) { destination = source; }
 
 }  // namespace tq4::management

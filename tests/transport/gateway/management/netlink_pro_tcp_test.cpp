@@ -76,7 +76,7 @@ TEST_F(NetLinkProTcp, ParametersAreReadChangedAndWrittenBack) {
   NETLINKPRO_TCP_PARAMETER_STRUCT copy{};
   EXPECT_FALSE(MPI_V2_NetLinkPro_NetLinkProTCPParamStructKopieren(-1, &copy, &record));
   EXPECT_TRUE(MPI_V2_NetLinkPro_NetLinkProTCPParamStructKopieren(id, &copy, &record));
-  EXPECT_EQ(copy.text3, std::string(19, 'x'));
+  EXPECT_EQ(std::string_view(copy.text3, sizeof copy.text3), std::string(20, 'x'));
   EXPECT_EQ(copy.word2, 0x0506);
 
   EXPECT_EQ(gateway.tcp().openConnections(), 0U);
@@ -95,6 +95,22 @@ TEST_F(NetLinkProTcp, ABlockNeedsAndGivesTheFieldsOfItsVersion) {
     gateway.rewriteMessage(0, cutTo(4 + block.second));
     EXPECT_EQ(read(), 544);
   }
+}
+
+TEST(NetLinkProRecord, ACopyKeepsTextsThatFillTheirMembers) {
+  const ManagementHost<TQ4_NETLINK_PRO> host;
+  NETLINKPRO_TCP_PARAMETER_STRUCT source{.version = 3, .number = 7, .mac = {1, 2, 3, 4, 5, 6}, .word2 = 0x0506};
+  std::memset(source.text1, '1', sizeof source.text1);
+  std::memset(source.text2, '2', sizeof source.text2);
+  std::memcpy(source.text3, "short", 6);
+  NETLINKPRO_TCP_PARAMETER_STRUCT copy{};
+  std::memset(copy.text3, '?', sizeof copy.text3);
+  ASSERT_TRUE(MPI_V2_NetLinkPro_NetLinkProTCPParamStructKopieren(host.id, &copy, &source));
+  EXPECT_EQ(std::string_view(copy.text1, sizeof copy.text1), std::string(10, '1'));
+  EXPECT_EQ(std::string_view(copy.text2, sizeof copy.text2), std::string(9, '2'));
+  EXPECT_STREQ(copy.text3, "short");
+  EXPECT_EQ(std::tuple(copy.version, copy.number, copy.word2), std::tuple(3, 7, 0x0506));
+  EXPECT_THAT(copy.mac, ElementsAre(1, 2, 3, 4, 5, 6));
 }
 
 TEST_F(NetLinkProTcp, FirmwareTextsAreBounded) {
