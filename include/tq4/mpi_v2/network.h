@@ -77,7 +77,7 @@ struct MAC_NETADAPTER_STRUCT {
 TQ4_API int MPI_V2_MAC_GetNetzwerkAdapter(int id, MAC_NETADAPTER_STRUCT* devices, int* count);
 
 struct MAC_ERREICHBARE_TEILNEHMER_STRUCT {
-  char stationType[255];
+  char stationType[255]; /* stays as the host left it when a PROFINET device names no vendor */
   char stationName[255];
   /* These three stay as the host left them when the node does not tell. */
   char ipAddress[20];

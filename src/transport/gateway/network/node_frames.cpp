@@ -77,18 +77,27 @@ Bytes blocksOf(Bytes frame, std::uint32_t service) {
   return reader.bytes(reader.u16());
 }
 
-// The content of the first block of that option; empty when it is missing or reaches beyond the others' end.
-Bytes findBlock(Bytes blocks, std::uint16_t wanted) {
+// The content of the first block of that option; nothing when it is missing or reaches beyond the others' end.
+std::optional<Bytes> findBlock(Bytes blocks, std::uint16_t wanted) {
   ByteReader reader{blocks};
   while (reader.remaining() > 0) {
     const std::uint16_t option = reader.u16();
     const Bytes content = reader.bytes(reader.u16());
+    if (!reader.ok()) {
+      break;
+    }
     if (option == wanted) {
       return content;
     }
     reader.skip(content.size() % 2);
   }
-  return {};
+  return std::nullopt;
+}
+
+// The value behind the block information.
+std::optional<std::string> blockText(Bytes blocks, std::uint16_t option) {
+  const std::optional<Bytes> block = findBlock(blocks, option);
+  return block ? std::optional{textOf(ByteReader{*block}.from(kBlockInfoSize))} : std::nullopt;
 }
 
 }  // namespace
@@ -104,10 +113,10 @@ std::optional<NodeIdentity> parseIdentity(Bytes frame) {
   if (blocks.size() < kShortestIdentity) {
     return std::nullopt;
   }
-  const auto value = [&](std::uint16_t option) { return ByteReader{findBlock(blocks, option)}.from(kBlockInfoSize); };
-  return NodeIdentity{.stationType = textOf(value(kDeviceVendor)),
-                      .stationName = textOf(value(kNameOfStation)),
-                      .ip = parseIpSettings(value(kIpParameter))};
+  const Bytes ip = ByteReader{findBlock(blocks, kIpParameter).value_or(Bytes{})}.from(kBlockInfoSize);
+  return NodeIdentity{.stationType = blockText(blocks, kDeviceVendor),
+                      .stationName = blockText(blocks, kNameOfStation).value_or(""),
+                      .ip = parseIpSettings(ip)};
 }
 
 void appendSetIp(ByteWriter& frame, const IpSettings& settings) {
@@ -117,7 +126,7 @@ void appendSetIp(ByteWriter& frame, const IpSettings& settings) {
 }
 
 bool confirmsSetIp(Bytes frame) {
-  ByteReader response{findBlock(blocksOf(frame, kSetResponse), kControlResponse)};
+  ByteReader response{findBlock(blocksOf(frame, kSetResponse), kControlResponse).value_or(Bytes{})};
   const std::uint16_t option = response.u16();
   const std::uint8_t error = response.u8();
   return response.ok() && option == kIpParameter && error == 0;

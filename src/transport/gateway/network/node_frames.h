@@ -20,7 +20,7 @@ struct IpSettings {
 };
 
 struct NodeIdentity {
-  std::string stationType;
+  std::optional<std::string> stationType;  // nothing when a PROFINET device names no vendor
   std::string stationName;
   std::optional<IpSettings> ip;
 };

@@ -100,7 +100,9 @@ int search(RawLink& link, const Protocol& protocol, NodeList nodes, int& count) 
     }
     if (const auto identity = protocol.parseIdentity(*frame)) {
       MAC_ERREICHBARE_TEILNEHMER_STRUCT& node = nodes[count++];
-      copyText(node.stationType, identity->stationType);
+      if (identity->stationType) {
+        copyText(node.stationType, *identity->stationType);
+      }
       copyText(node.stationName, identity->stationName);
       std::copy_n(sourceOf(*frame).begin(), sizeof node.mac, node.mac);
       node.isProfinet = protocol.isProfinet ? 1 : 0;

@@ -1,4 +1,5 @@
 // Stations at the far end of a cable, reached by real frames through libpcap.
+#include <optional>
 #include <thread>
 
 #include "harness/hex.h"
@@ -34,10 +35,10 @@ Buffer dcpFrame(const std::string& from, const std::string& head, sim::View bloc
   return Builder{}.append(hex(to + from + head + "01000001 0000")).word(blocks.size()).append(blocks).padTo(60);
 }
 
-Buffer identityBlocks(const std::string& name, sim::View ip) {
+Buffer identityBlocks(const std::string& name, sim::View ip, const std::optional<std::string>& vendor = "S7-1200") {
   return Builder{}
       .append(dcpBlock(0x0205, pattern(26)))
-      .append(dcpBlock(0x0201, hex("'S7-1200'")))
+      .append(vendor ? dcpBlock(0x0201, Builder{}.text(*vendor)) : Buffer{})
       .append(dcpBlock(0x0202, hex("'" + name + "'")))
       .append(ip.empty() ? Buffer{} : dcpBlock(0x0102, ip));
 }
@@ -179,7 +180,15 @@ TEST_F(RawEthernet, TheDcpSearchSucceedsAmidForeignTruncatedAndHostileFrames) {
   });
   EXPECT_THAT(search(MPI_V2_MAC_ErreichbareTeilnehmer_PN),
               ElementsAre("10 PN|S7-1200|%n%n%n|? ? ?", "10 PN|S7-1200|" + std::string(254, 'x') + "|? ? ?",
-                          "10 PN|||? ? ?", "20 PN|S7-1200|tagged|10.77.0.16 255.255.255.0 10.77.0.1"));
+                          "10 PN|?||? ? ?", "20 PN|S7-1200|tagged|10.77.0.16 255.255.255.0 10.77.0.1"));
+}
+
+TEST_F(RawEthernet, AProfinetDeviceThatNamesNoVendorLeavesTheStationType) {
+  answerWith({dcpFrame(kFirst, "8892 FEFF 0501", identityBlocks("unnamed-maker", hex(kOldIp), std::nullopt)),
+              dcpFrame(kSecond, "8892 FEFF 0501", identityBlocks("empty-maker", hex(kOldIp), ""))});
+  EXPECT_THAT(search(MPI_V2_MAC_ErreichbareTeilnehmer_PN),
+              ElementsAre("10 PN|?|unnamed-maker|10.77.0.16 255.255.255.0 10.77.0.1",
+                          "20 PN||empty-maker|10.77.0.16 255.255.255.0 10.77.0.1"));
 }
 
 TEST_F(RawEthernet, TheSnapSearchSucceedsAmidForeignTruncatedAndHostileFrames) {
