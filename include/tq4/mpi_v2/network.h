@@ -51,9 +51,9 @@ TQ4_API bool MPI_V2_MAC_GetMacAdresseVonNetAdapter(int id, char* description, ch
  * unless the PC cannot ping at all. */
 TQ4_API int MPI_V2_PingHost(char* ipAddress, char* errorText);
 
-/* Pings `count` addresses from `firstAddress` on, but not beyond x.x.x.255, once each and for 100 ms. Those that reply
- * go into `addresses` (`count` buffers) and are counted in `found`. False for an unknown id, a null pointer, a first
- * address that names no host, and when the PC cannot ping at all. */
+/* Pings `count` addresses from `firstAddress` on, but not beyond x.x.x.255, once each and for 100 ms, and pauses 200 ms
+ * after each reply. Those that reply go into `addresses` (`count` buffers) and are counted in `found`. False for an
+ * unknown id, a null pointer, a first address that names no host, and when the PC cannot ping at all. */
 TQ4_API bool MPI_V2_ZRT_RFC1006_FindIPTeilnehmer(int id, char* firstAddress, int count, char** addresses, int* found);
 
 /* ---- Raw Ethernet, for nodes that have no usable IP address yet. On Linux the user needs CAP_NET_RAW. ---- */

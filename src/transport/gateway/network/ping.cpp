@@ -8,14 +8,14 @@
 namespace tq4::network {
 
 PingResult Netz_PingHost(std::string_view ipAddress, std::chrono::milliseconds timeout, int tries) {
-  constexpr std::uint32_t kPauseBetweenTries = 200;
+  // The first two replies are each followed by a pause, also when no try follows, which paces a search through a range
+  // of addresses.
+  constexpr std::uint32_t kPauseAfterReply = 200;
+  constexpr int kRepliesWithPause = 2;
   const auto host = parseHostAddress(ipAddress);
   PingResult result;
   std::chrono::milliseconds sum{0};
   for (int replies = 0; host && replies < tries;) {
-    if (replies > 0) {
-      U_MyDelay(kPauseBetweenTries);
-    }
     const platform::Echo echo = platform::requestEcho(*host, timeout);
     if (!echo.roundTrip) {
       result.errorText = echo.obstacle;
@@ -23,6 +23,9 @@ PingResult Netz_PingHost(std::string_view ipAddress, std::chrono::milliseconds t
     }
     sum += *echo.roundTrip;
     result.meanMilliseconds = static_cast<int>(sum.count() / ++replies);
+    if (replies <= kRepliesWithPause) {
+      U_MyDelay(kPauseAfterReply);
+    }
   }
   return result;
 }

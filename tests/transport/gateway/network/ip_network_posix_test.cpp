@@ -6,10 +6,12 @@
 #include "harness/hex.h"
 #include "harness/private_network.h"
 #include "transport/gateway/network/host.h"
+#include "transport/gateway/network/ping.h"
 
 namespace tq4::test {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::ElementsAre;
 
 struct IpNetwork : PrivateNetworkTest, NetworkHost {
@@ -66,6 +68,20 @@ TEST_F(IpNetwork, NodesAreFoundThroughRawAndThroughPingSockets) {
     EXPECT_EQ(MPI_V2_PingHost(text("10.99.0.1"), error), -1);
     EXPECT_THAT(find("10.77.0.009", 3), ElementsAre("10.77.0.10"));
   }
+}
+
+TEST_F(IpNetwork, APingPausesAfterItsFirstTwoReplies) {
+  const std::pair<int, std::vector<std::chrono::microseconds>> cases[]{
+      {0, {}}, {1, {200ms}}, {2, {200ms, 200ms}}, {3, {200ms, 200ms}}, {4, {200ms, 200ms}}};
+  for (const auto& [tries, pauses] : cases) {
+    clock.clearSleeps();
+    EXPECT_EQ(network::Netz_PingHost(kDeviceAddress, 5s, tries).meanMilliseconds >= 0, tries > 0);
+    EXPECT_EQ(clock.sleeps(), pauses) << tries << " tries";
+  }
+  clock.clearSleeps();
+  EXPECT_EQ(network::Netz_PingHost("10.99.0.1", 5s, 3).meanMilliseconds, -1);
+  EXPECT_THAT(find("10.77.0.1", 3), ElementsAre("10.77.0.1", "10.77.0.2"));
+  EXPECT_THAT(clock.sleeps(), ElementsAre(200ms, 200ms));
 }
 
 TEST_F(IpNetwork, TheSearchEndsWithTheLastOctet) {
