@@ -19,6 +19,8 @@ struct Datagram {
 class UdpSocket {
  public:
   enum class OpenResult { Open, NoSocket, BroadcastRefused, BindFailed, NotNonBlocking };
+  // Direct passes by the routing table (MSG_DONTROUTE): no default route leads the datagram to another network.
+  enum class Routing { Table, Direct };
 
   UdpSocket() = default;
   UdpSocket(const UdpSocket&) = delete;
@@ -34,7 +36,7 @@ class UdpSocket {
   // Waits at most `timeout` for room, then sends one datagram to 255.255.255.255, which no router passes on. It leaves
   // through the adapter given to open(), else through the system's choice.
   [[nodiscard]] bool broadcast(std::span<const std::uint8_t> bytes, std::uint16_t port,
-                               std::chrono::microseconds timeout);
+                               std::chrono::microseconds timeout, Routing routing = Routing::Table);
   Datagram receive(std::span<std::uint8_t> buffer, std::chrono::microseconds timeout);
 
  private:

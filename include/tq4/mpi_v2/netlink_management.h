@@ -32,9 +32,10 @@ struct NETLINK_ALLE_PARAMETER_STRUCT {
 
 /* By broadcast
  *
- * From UDP port 25384 of the card named by MPI_V2_SetIPAdresseNetzwerkkartePC (none: the system's choice) to port
- * 25383. Time-outs are in microseconds. Results: 0; 527 no socket; 528 the card or the port cannot be used; 536, 537
- * the socket cannot be set up; 530 not sent; 540 receiving failed. */
+ * From UDP port 25384 of the card named by MPI_V2_SetIPAdresseNetzwerkkartePC (none: the system's choice, past the
+ * routing table, so that a default route does not lead the request onto another network) to port 25383. Time-outs are
+ * in microseconds. Results: 0; 527 no socket; 528 the card or the port cannot be used; 536, 537 the socket cannot be
+ * set up; 530 not sent; 540 receiving failed. */
 
 /* Lists the gateways that answer, until 3 s pass without another one or TQ4_NETLINK_MOST_GATEWAYS are listed. The
  * arrays need that many entries; ips[i] points to 16 characters, names[i] to 8, extraBytes[i] to 4. A null entry that

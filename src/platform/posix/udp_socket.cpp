@@ -32,7 +32,8 @@ bool bindToAdapter(int descriptor, const Ipv4Address& local, std::uint16_t port)
 }
 
 // A broadcast with a `source` address leaves through the adapter that has it.
-bool sendFrom(int descriptor, const Ipv4Address& source, sockaddr_in target, std::span<const std::uint8_t> bytes) {
+bool sendFrom(int descriptor, const Ipv4Address& source, sockaddr_in target, std::span<const std::uint8_t> bytes,
+              int flags) {
   iovec content{.iov_base = const_cast<std::uint8_t*>(bytes.data()), .iov_len = bytes.size()};
   alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(in_pktinfo))> control{};
   const msghdr message{.msg_name = &target,
@@ -45,7 +46,7 @@ bool sendFrom(int descriptor, const Ipv4Address& source, sockaddr_in target, std
   const in_pktinfo origin{.ipi_spec_dst = std::bit_cast<in_addr>(source)};
   std::memcpy(control.data(), &header, sizeof header);
   std::memcpy(control.data() + CMSG_LEN(0), &origin, sizeof origin);
-  return ::sendmsg(descriptor, &message, 0) >= 0;
+  return ::sendmsg(descriptor, &message, flags) >= 0;
 }
 
 }  // namespace
@@ -69,23 +70,26 @@ void UdpSocket::close() {
   }
 }
 
-bool UdpSocket::broadcast(std::span<const std::uint8_t> bytes, std::uint16_t port, std::chrono::microseconds timeout) {
+bool UdpSocket::broadcast(std::span<const std::uint8_t> bytes, std::uint16_t port, std::chrono::microseconds timeout,
+                          Routing routing) {
   if (handle_ == kNoHandle) {
     return false;
   }
   const int descriptor = static_cast<int>(handle_);
   const sockaddr_in target = socketAddress(kEveryone, port);
+  const int flags = routing == Routing::Direct ? MSG_DONTROUTE : 0;
   waitFor(descriptor, POLLOUT, RealDeadline{timeout});
-  if (sendFrom(descriptor, local_, target, bytes)) {
+  if (sendFrom(descriptor, local_, target, bytes, flags)) {
     return true;
   }
   if (errno != ENETUNREACH || local_ != Ipv4Address{}) {
     return false;
   }
-  // Linux chooses the adapter by the default route, and a plant network often has none: take the first that works.
+  // Linux chooses the adapter by the default route; a plant network often has none, and a direct datagram takes none:
+  // take the first adapter that works.
   const std::vector<NetworkAdapter> candidates = adapters();
   return std::any_of(candidates.begin(), candidates.end(), [&](const NetworkAdapter& adapter) {
-    return sendFrom(descriptor, adapter.addresses.front(), target, bytes);
+    return sendFrom(descriptor, adapter.addresses.front(), target, bytes, flags);
   });
 }
 

@@ -26,11 +26,13 @@ void UdpSocket::close() {
   }
 }
 
-bool UdpSocket::broadcast(std::span<const std::uint8_t> bytes, std::uint16_t port, std::chrono::microseconds timeout) {
+bool UdpSocket::broadcast(std::span<const std::uint8_t> bytes, std::uint16_t port, std::chrono::microseconds timeout,
+                          Routing routing) {
   const auto handle = static_cast<SOCKET>(handle_);
   const sockaddr_in target = socketAddress(kEveryone, port);
+  const int flags = routing == Routing::Direct ? MSG_DONTROUTE : 0;
   waitFor(handle, Direction::Out, RealDeadline{timeout});
-  return ::sendto(handle, reinterpret_cast<const char*>(bytes.data()), clampedSize(bytes.size()), 0,
+  return ::sendto(handle, reinterpret_cast<const char*>(bytes.data()), clampedSize(bytes.size()), flags,
                   reinterpret_cast<const sockaddr*>(&target), sizeof target) != SOCKET_ERROR;
 }
 

@@ -17,7 +17,7 @@ int Broadcast::send(const TMPI_V2Class& connection, const Family& family, Bytes 
     case Result::BindFailed: return errors::kNetLinkBindFailed;
     case Result::NotNonBlocking: return errors::kNetLinkNotNonBlocking;
   }
-  return socket_.broadcast(request, family.gatewayPort, timeout) ? 0 : family.notSent;
+  return socket_.broadcast(request, family.gatewayPort, timeout, family.routing) ? 0 : family.notSent;
 }
 
 Broadcast::Reply Broadcast::next(std::chrono::microseconds timeout) {

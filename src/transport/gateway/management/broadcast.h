@@ -19,6 +19,7 @@ class Broadcast {
     std::uint16_t gatewayPort;
     int unusableCard;
     int notSent;
+    platform::UdpSocket::Routing routing = platform::UdpSocket::Routing::Table;
   };
 
   // Its bytes stay valid until the next wait.

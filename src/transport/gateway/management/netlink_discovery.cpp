@@ -14,7 +14,8 @@ using platform::IoStatus;
 constexpr Broadcast::Family kNetLinks{.localPort = 25384,
                                       .gatewayPort = 25383,
                                       .unusableCard = errors::kNetLinkBindFailed,
-                                      .notSent = errors::kNetLinkNotSent};
+                                      .notSent = errors::kNetLinkNotSent,
+                                      .routing = platform::UdpSocket::Routing::Direct};
 constexpr std::chrono::seconds kSearchPatience{3};
 
 constexpr int kOtherDevice = 543;

@@ -159,6 +159,18 @@ TEST_F(NetLinkCable, OnlyTheNamedGatewayGetsTheNewAddress) {
   EXPECT_THAT(nodes[3].address, ElementsAre(10, 77, 0, 11));
 }
 
+TEST_F(NetLinkCable, SearchesAndNewAddressesTakeNoRoute) {
+  // The default route leads away from the gateways, through a cable to a router that is not there.
+  ip("link add far0 type veth peer name far1");
+  ip("address add 10.88.0.1/24 dev far0");
+  ip("link set far0 up");
+  ip("link set far1 up");
+  ip("route add default via 10.88.0.254 dev far0");
+  plugIn();
+  EXPECT_THAT(find(false), ElementsAre("NL-MPI 16909060 0.0.0.0", "NL-MPI 4294967295 255.255.255.255"));
+  EXPECT_EQ(setIp("10.77.0.10", 1'000'000), 0U);
+}
+
 TEST_F(NetLinkCable, ANewAddressCountsOnlyWhenTheRightGatewayConfirmsIt) {
   const Buffer good = replyOf("NL-MPI", 0x01020304);
   const std::tuple<Buffer, const char*, TQ4_ULONG> cases[]{{replyOf("NL-MPI", 0), "10.77.0.9", 0},
