@@ -52,13 +52,16 @@ void dropTrailingBytes(const Exchange& exchange, ByteWriter& answer) {
   }
 }
 
-bool askForList(Exchange& exchange, Bytes request, const Steps& steps) {
-  return exchange.askForResponse(request, steps) && (isWhole(exchange.pdu()) || exchange.fail(steps.header));
+bool askForList(Exchange& exchange, Bytes request, const Steps& steps, FirstAnswer first = FirstAnswer::Checked) {
+  const bool answered =
+      first == FirstAnswer::Checked ? exchange.askForResponse(request, steps) : exchange.ask(request, steps);
+  return answered && (isWhole(exchange.pdu()) || exchange.fail(steps.header));
 }
 
-bool askForStack(Exchange& exchange, Bytes request, const Steps& steps, ByteWriter& answer, ErrorWord& error) {
+bool askForStack(Exchange& exchange, Bytes request, const Steps& steps, ByteWriter& answer, ErrorWord& error,
+                 FirstAnswer first = FirstAnswer::Checked) {
   answer.clear();
-  if (!askForList(exchange, request, steps)) {
+  if (!askForList(exchange, request, steps, first)) {
     return false;
   }
   error = errorOfAnswerWithoutData(exchange.pdu());
@@ -160,10 +163,11 @@ int readStack(Link& link, Bytes request, const Steps& steps, ByteWriter& answer,
   return askForStack(exchange, request, steps, answer, error) ? exchange.finish(steps.confirm) : exchange.result();
 }
 
-int readBStack(Link& link, const Steps& steps, const PushSteps& pushSteps, ByteWriter& answer, ErrorWord& error) {
+int readBStack(Link& link, const Steps& steps, const PushSteps& pushSteps, ByteWriter& answer, ErrorWord& error,
+               FirstAnswer first) {
   const auto request = pdu::BStackDatenAbrufen();
   Exchange exchange{link, error};
-  if (!askForStack(exchange, request, steps, answer, error) || !exchange.confirm(steps.confirm)) {
+  if (!askForStack(exchange, request, steps, answer, error, first) || !exchange.confirm(steps.confirm)) {
     return exchange.result();
   }
 

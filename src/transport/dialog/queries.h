@@ -33,7 +33,11 @@ int describeBlock(Link& link, BlockQuery& query, const Steps& steps, ByteWriter&
 
 // The U-stack or the L-stack.
 int readStack(Link& link, Bytes request, const Steps& steps, ByteWriter& answer, ErrorWord& error);
+// Whether the first answer has to show that it answers the request. Either way it must hold the data it announces.
+enum class FirstAnswer { Checked, Unchecked };
+
 // The first answer, with the data of all pushes joined to its own.
-int readBStack(Link& link, const Steps& steps, const PushSteps& pushSteps, ByteWriter& answer, ErrorWord& error);
+int readBStack(Link& link, const Steps& steps, const PushSteps& pushSteps, ByteWriter& answer, ErrorWord& error,
+               FirstAnswer first = FirstAnswer::Checked);
 
 }  // namespace tq4::dialog

@@ -5,6 +5,7 @@
 namespace tq4::test {
 namespace {
 
+using namespace sim::fault;
 using sim::Buffer;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -150,6 +151,35 @@ TEST_F(Brenta, FollowsTheCpuOnlyWhenSdb0MovesIt) {
 
   server.calls().fail("BRNConnectLine");
   EXPECT_EQ(download(8), (Outcome{-301, 0}));
+}
+
+// Whatever the line brings first is the stack or its refusal; only the pushes behind it are checked.
+TEST_F(Brenta, TakesTheFirstAnswerToABlockStackRequestAsItComes) {
+  ASSERT_EQ(introduce(id), 0);
+  ASSERT_EQ(connect(id), 0);
+  cpu.with([](sim::State& state) {
+    state.changeMode(sim::Mode::Stop);
+    state.stack.assign(30, {.block = {sim::BlockType::FC, 7}, .address = 0x20});
+  });
+  Buffer answer(1000);
+  short length = 0;
+  const auto read = [&] { return call(MPI_V2_MPI_BStackDatenAbrufen, answer.data(), &length); };
+  const auto records = [&] { return sim::copyOf(sim::from(sim::slice(answer, 0, length), 24)); };
+  ASSERT_EQ(read(), kDone);
+  const Buffer expected = records();
+
+  const std::pair<std::size_t, std::uint8_t> changes[] = {{1, 0x03}, {10, 0x77}, {15, 0x44}, {16, 0x09}};
+  for (const auto& [offset, value] : changes) {
+    cpu.inject(setByte(offset, value));
+    ASSERT_EQ(read(), kDone) << offset;
+    EXPECT_EQ(answer[offset], value);
+    EXPECT_EQ(toHex(records()), toHex(expected));
+  }
+  cpu.inject(setByte(16, 0x09), 1);
+  EXPECT_EQ(read().result, -10);
+  cpu.inject(cutTo(25));
+  EXPECT_EQ(read().result, -5);
+  EXPECT_EQ(read(), kDone);
 }
 
 TEST_F(Brenta, WaitsLongerForTheStartOfAProgramDownload) {

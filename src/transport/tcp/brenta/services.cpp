@@ -109,7 +109,7 @@ int Brenta_BausteinImAGLoeschen(TMPI_V2Class& connection, pdu::BlockId block, By
 
 int Brenta_BStackDatenAbrufen(TMPI_V2Class& connection, ByteWriter& answer, ErrorWord& error) {
   BrentaLink link{connection};
-  return dialog::readBStack(link, kList, kPush, answer, error);
+  return dialog::readBStack(link, kList, kPush, answer, error, dialog::FirstAnswer::Unchecked);
 }
 
 int Brenta_UStackDatenAbrufen(TMPI_V2Class& connection, std::uint8_t selector, ByteWriter& answer, ErrorWord& error) {
