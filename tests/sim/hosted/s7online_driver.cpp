@@ -75,7 +75,7 @@ Reply S7OnlineDriver::takeTransportRequest(AccessPoint& point, Buffer block) {
          "not a request on this connection");
   if (operation == Open) {
     point.channel.reset();
-    point.receiveRequest.reset();
+    point.receiveRequests.clear();
     std::iota(&block[kNotesAt], &block[kReferenceAt], std::uint8_t{0xA0});
     block[kReferenceAt] = kReference;
   } else if (operation == Connect) {
@@ -85,8 +85,8 @@ Reply S7OnlineDriver::takeTransportRequest(AccessPoint& point, Buffer block) {
   } else if (operation == SendData) {
     point.channel->send(slice(block, kHeaderSize, littleWordAt(block, kDataLengthAt)));
   } else {
-    demand(operation == ReceiveData && !point.receiveRequest, "an unknown operation, or a second request for one PDU");
-    point.receiveRequest = std::move(block);
+    demand(operation == ReceiveData, "an unknown operation");
+    point.receiveRequests.push_back(std::move(block));
     return {};
   }
   point.done.push_back({.data = std::move(block)});
@@ -94,27 +94,27 @@ Reply S7OnlineDriver::takeTransportRequest(AccessPoint& point, Buffer block) {
 }
 
 void S7OnlineDriver::completeReceive(AccessPoint& point, std::chrono::milliseconds wait) {
-  if (!point.receiveRequest) {
+  if (point.receiveRequests.empty()) {
     return;
   }
   if (const std::optional<Outgoing> next = point.channel->next(wait)) {
-    Buffer block = Builder{}.append(slice(*point.receiveRequest, 0, kHeaderSize)).append(next->pdu);
+    Buffer block = Builder{}.append(slice(point.receiveRequests.front(), 0, kHeaderSize)).append(next->pdu);
     setWord(block, kDataLengthAt, next->pdu.size());
     std::swap(block[kDataLengthAt], block[kDataLengthAt + 1]);
     if (next->rewriteFrame) {
       next->rewriteFrame(block);
     }
     point.done.push_back({.data = std::move(block)});
-    point.receiveRequest.reset();
+    point.receiveRequests.pop_front();
   } else if (point.channel->broken()) {
     point.done.push_back({CallServer::kFailure});
-    point.receiveRequest.reset();
+    point.receiveRequests.pop_front();
   }
 }
 
 Reply S7OnlineDriver::handBack(AccessPoint& point, bool waits) {
   if (point.done.empty()) {
-    demand(point.receiveRequest.has_value(), "a wait for a block that was never sent");
+    demand(!point.receiveRequests.empty(), "a wait for a block that was never sent");
     completeReceive(point, waits ? calls_.patience.load() : std::chrono::milliseconds{});
   }
   if (point.done.empty()) {

@@ -5,8 +5,9 @@
 
 namespace tq4::sim {
 
-// It hands every request block back when it is done with it, and holds one that asks for a PDU until there is one.
-// A waiting receive for which its patience runs out returns nothing, and no error. Handles count from 0.
+// It hands every request block back when it is done with it, and holds those that ask for a PDU, in their order, until
+// there is one for each. A waiting receive for which its patience runs out returns nothing, and no error, and the
+// request stays held. Handles count from 0.
 class S7OnlineDriver {
  public:
   explicit S7OnlineDriver(Cpu& cpu);
@@ -20,7 +21,7 @@ class S7OnlineDriver {
  private:
   struct AccessPoint {
     std::optional<Channel> channel;
-    std::optional<Buffer> receiveRequest;
+    std::deque<Buffer> receiveRequests;
     std::deque<Reply> done;
   };
 

@@ -125,6 +125,29 @@ TEST_F(S7Online, ALateConfirmationIsNeitherAnAnswerNorSentAgain) {
   EXPECT_EQ(cpu.received().size(), 2U);
 }
 
+// SIMATIC NET keeps the request of a wait that ended empty; the next PDU is asked for all the same.
+TEST_F(S7Online, EveryPduIsAskedForAlsoAfterAWaitThatEndedEmpty) {
+  const auto operations = [&] {
+    std::vector<int> sent;
+    for (const Buffer& block : blocks()) {
+      sent.push_back(block[13]);
+    }
+    return sent;
+  };
+  station.setTimeout(std::chrono::milliseconds{1});
+  cpu.inject(drop());
+  EXPECT_EQ(call(MPI_V2_MPI_AGKomprimieren).result, -8);
+  station.setTimeout(kPatientTimeout);
+  operations();
+  for (int time = 0; time < 2; ++time) {
+    EXPECT_EQ(call(MPI_V2_MPI_AGKomprimieren), kDone);
+    EXPECT_THAT(operations(), ElementsAre(6, 7));
+  }
+  Buffer list(512);
+  EXPECT_EQ(MPI_V2_MPI_ErreichbareTeilnehmer(id, list.data(), nullptr), 0);
+  EXPECT_EQ(call(MPI_V2_MPI_Stop), kDone);
+}
+
 TEST_F(S7Online, TheStationListTakesFourRequests) {
   Buffer list(512);
   driver.listError = 0x9003;

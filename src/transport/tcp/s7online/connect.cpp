@@ -72,7 +72,7 @@ int S7Online_KommunikationZumAGAufbauen(TMPI_V2Class& connection, CpuLocation lo
     return exchange.result();
   }
   connection.state<hosted::Leftovers>() = {};
-  state.receivePending = false;
+  state.receivesHeld = 0;
 
   S7_AktionszaehlerRuecksetzen(connection);
   auto setup = pdu::PDUFestlegen(2, connection.PDUGroesse);
@@ -144,7 +144,7 @@ int S7Online_ZugangspunktOeffnen(TMPI_V2Class& connection, const std::string& na
 void S7Online_ZugangspunktSchliessen(TMPI_V2Class& connection) {
   S7OnlineState& state = connection.state<S7OnlineState>();
   const int handle = std::exchange(state.S7OnlineHandle, kNoAccessPoint);
-  state.receivePending = false;
+  state.receivesHeld = 0;
   if (handle >= 0 && s7OnlineLibrary.isLoaded()) {
     s7OnlineLibrary.functions().SCP_close(handle);
   }

@@ -54,12 +54,12 @@ S7OnlineLink::Arrival S7OnlineLink::poll(Block& block, std::chrono::milliseconds
 }
 
 S7OnlineLink::Arrival S7OnlineLink::awaitOwnBlock(Block& block) {
-  const Arrival first = take(block, kWaitForBlock);
-  if (!state_.receivePending || first.size < Block::kHeaderSize || !block.asksForPdu()) {
-    return first;
+  Arrival arrival = take(block, kWaitForBlock);
+  while (state_.receivesHeld != 0 && arrival.size >= Block::kHeaderSize && block.asksForPdu()) {
+    --state_.receivesHeld;
+    arrival = take(block, kWaitForBlock);
   }
-  state_.receivePending = false;
-  return take(block, kWaitForBlock);
+  return arrival;
 }
 
 S7OnlineLink::Arrival S7OnlineLink::S7Online_AnforderungsblockEmpfangen(Block& block) {
@@ -92,20 +92,20 @@ bool S7OnlineLink::transmit(MutableBytes pdu) {
 
 hosted::HostedLink::Fetched S7OnlineLink::fetch(dialog::Expect /*expect*/, std::chrono::milliseconds timeout) {
   Block& request = state_.S7OnlineEmpfangsblock;
-  if (!state_.receivePending && S7Online_AnforderungsblockSenden(request) != 0) {
+  if (S7Online_AnforderungsblockSenden(request) != 0) {
     return {Outcome::of(false)};
   }
+  ++state_.receivesHeld;
   const Arrival arrival = counted(timeout.count() != 0 ? poll(received_, timeout) : take(received_, kWaitForBlock));
-  state_.receivePending = arrival.error == 0 && arrival.size == 0;
-  if (state_.receivePending) {
+  if (arrival.error == 0 && arrival.size == 0) {
     return {{Outcome::Silent}};
   }
-  if (arrival.error != 0 || arrival.size < Block::kHeaderSize || arrival.size > kLongestBlockWithPdu) {
+  // A confirmation that comes late holds our own request: it is no answer, and must not go out a second time.
+  if (arrival.error == 0 && arrival.size >= Block::kHeaderSize && !received_.asksForPdu()) {
     return {Outcome::of(false)};
   }
-  // A confirmation that comes late holds our own request: it is no answer, and must not go out a second time.
-  if (!received_.asksForPdu()) {
-    state_.receivePending = true;
+  --state_.receivesHeld;
+  if (arrival.error != 0 || arrival.size < Block::kHeaderSize || arrival.size > kLongestBlockWithPdu) {
     return {Outcome::of(false)};
   }
   request = received_;

@@ -18,8 +18,9 @@ struct S7OnlineState {
   S7OnlineAnforderungsblock S7OnlineEmpfangsblock;
   std::uint8_t S7OnlineVerbindungsreferenz = 1;
   std::chrono::milliseconds S7OnlineTimeOut{10000};
-  // A wait has ended without a PDU, and SIMATIC NET still holds the request for it.
-  bool receivePending = false;
+  // Requests for a PDU that SIMATIC NET still holds although their wait has ended without one. Each PDU is asked for
+  // all the same, so a PDU that comes for an old request can turn up where the confirmation of a send is awaited.
+  std::size_t receivesHeld = 0;
 };
 
 // A receive without a time-out waits for as long as SIMATIC NET lets it; one with a time-out polls.
