@@ -28,8 +28,9 @@ TQ4_API bool MPI_A_EinleitungAndSetTimeOut_RS232(int32_t* id, uint16_t comNumber
                                                  uint16_t* error);
 
 /* Opens the SIMATIC NET access point "S7Online" and gives the id of the connection; loads S7onlinx.dll first if that
- * has not been done. MPI_A_KommuZumAGAufbauen comes next. On failure `id` is -1 and nothing is left to close.
- * Error words: 509 (the access point cannot be opened), 1000 (no S7onlinx.dll, or 100 connections exist). */
+ * has not been done. MPI_A_KommuZumAGAufbauen comes next. When S7onlinx.dll cannot be loaded, `id` is left as it was;
+ * on any other failure it is -1. Nothing is left to close. Error words: 509 (the access point cannot be opened), 1000
+ * (no S7onlinx.dll, or 100 connections exist). */
 TQ4_API bool MPI_A_Einleitung_SimaticNet(int32_t* id, uint16_t* error);
 
 /* Opens the TCP connection to a NetLink gateway, with time-outs of 3 s; otherwise as MPI_A_Einleitung_TCP_IP_Direct.

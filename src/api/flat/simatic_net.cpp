@@ -24,9 +24,9 @@ ErrorWord openAccessPoint(std::int32_t id) {
 
 }  // namespace
 
+// Without the library no connection is made, and the id is left as it was.
 bool MPI_A_Einleitung_SimaticNet(int32_t* id, uint16_t* error) {
-  if (id != nullptr && !flatResult(error, loadLibrary)) {
-    *id = -1;
+  if (id != nullptr && error != nullptr && !flatResult(error, loadLibrary)) {
     return false;
   }
   return openConnection(TQ4_S7ONLINE, id, error, openAccessPoint,

@@ -16,10 +16,11 @@ TEST(ClientLibraries, AreLoadedWholeOrNotAtAll) {
     EXPECT_FALSE(MPI_V2_SimaticManagerDLLFunktionenLaden());
     EXPECT_FALSE(MPI_V2_SimaticManagerDLLFunktionenSindGeladen());
 
-    int id = 0;
+    // Without the library no connection is made, so no id is written.
+    int id = 7;
     std::uint16_t errorWord = 0;
     EXPECT_FALSE(MPI6_Open_SimaticNet(&id, &errorWord));
-    EXPECT_EQ(std::pair(id, +errorWord), std::pair(-1, 1000));
+    EXPECT_EQ(std::pair(id, +errorWord), std::pair(7, 1000));
 
     short error = 0;
     MPI_V2_NeueInstanzAnlegen(&id, TQ4_BRENTA_SERIAL);
