@@ -13,7 +13,8 @@ void startNetwork() {
   WSADATA details{};
   networkStarted = networkStarted || ::WSAStartup(MAKEWORD(2, 2), &details) == 0;
   if (!networkStarted) {
-    ::MessageBeep(MB_OK);
+    // The simple beep, which the speaker gives when there is no sound card.
+    ::MessageBeep(static_cast<UINT>(-1));
   }
 }
 
