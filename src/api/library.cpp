@@ -1,6 +1,7 @@
 #include "api/library.h"
 
 #include "core/instances.h"
+#include "platform/packet_capture.h"
 #include "platform/tcp_socket.h"
 #include "tq4/mpi_v2/connection.h"
 #include "transport/gateway/netlink/netlink.h"
@@ -27,6 +28,7 @@ void BibliothekStarten() { platform::startNetwork(); }
 void BibliothekBeenden() {
   serial::RS232_AlleComPortsSchliessen();
   brenta::brentaLibrary.unload();
+  platform::unloadCaptureLibrary();
   deleteAllInstances();
   platform::stopNetwork();
 }

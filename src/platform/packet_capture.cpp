@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "platform/library.h"
 #include "platform/real_deadline.h"
@@ -36,7 +37,9 @@ struct Functions {
 };
 
 Functions pcap{};
-Library library;  // its destructor frees it at shut-down
+// Without a destructor: the library's shut-down frees it in its place among the other steps, whichever statics have
+// ended by then.
+constinit Library* library = nullptr;
 
 constexpr int kSnapshotLength = 65535;
 // How long the system may hold frames back in order to deliver several at once.
@@ -48,22 +51,24 @@ std::string textOrEmpty(const char* text) { return text != nullptr ? text : ""; 
 }  // namespace
 
 bool loadCaptureLibrary() {
-  if (!library.isLoaded()) {
-    library = Library::packetCapture();
-    if (!library.find("pcap_open_live", pcap.openLive) || !library.find("pcap_setnonblock", pcap.setNonBlock) ||
-        !library.find("pcap_sendpacket", pcap.sendPacket) || !library.find("pcap_next_ex", pcap.next) ||
-        !library.find("pcap_close", pcap.close) || !library.find("pcap_findalldevs", pcap.findAllDevices) ||
-        !library.find("pcap_freealldevs", pcap.freeAllDevices)) {
-      unloadCaptureLibrary();
+  if (library == nullptr) {
+    auto loaded = std::make_unique<Library>(Library::packetCapture());
+    if (loaded->find("pcap_open_live", pcap.openLive) && loaded->find("pcap_setnonblock", pcap.setNonBlock) &&
+        loaded->find("pcap_sendpacket", pcap.sendPacket) && loaded->find("pcap_next_ex", pcap.next) &&
+        loaded->find("pcap_close", pcap.close) && loaded->find("pcap_findalldevs", pcap.findAllDevices) &&
+        loaded->find("pcap_freealldevs", pcap.freeAllDevices)) {
+      library = loaded.release();
+    } else {
+      pcap = {};
     }
   }
-  return library.isLoaded();
+  return library != nullptr;
 }
 
-bool isCaptureLibraryLoaded() { return library.isLoaded(); }
+bool isCaptureLibraryLoaded() { return library != nullptr; }
 
 void unloadCaptureLibrary() {
-  library.unload();
+  delete std::exchange(library, nullptr);
   pcap = {};
 }
 
