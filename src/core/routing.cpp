@@ -19,7 +19,7 @@ constexpr const char* kSubnetLowKey = "MPI_Routing_ZielNetzSubnetzIDLow";
 constexpr const char* kIsMpiDpKey = "MPI_Routing_ZielNetzIstMPI_DP";
 constexpr const char* kUseRoutingKey = "MPI_Routing_RoutingVerwenden";
 
-constexpr long kHighestStoredSlotOrRack = 32;
+constexpr long kHighestStoredSlot = 32;
 constexpr long kHighestSubnetWord = 0xFFFF;
 constexpr std::size_t kIpFieldSize = sizeof(MPI_DLL_ROUTING_STRUCT::ZielBaugruppeIPAdresseStr);
 
@@ -40,13 +40,24 @@ class Section {
   // A value outside 0..highest gives the fallback, but is no failure.
   template <typename Number>
   Number number(const char* key, long highest, Number fallback) {
-    const std::string digits = text(key);
-    ok_ = !digits.empty();
-    const long long value = leadingDecimal(digits).value_or(0);
+    const long long value = present(key);
     return ok_ && value >= 0 && value <= highest ? static_cast<Number>(value) : fallback;
   }
 
+  // A rack that the connect request cannot carry fails the section, as a missing key does.
+  std::uint8_t rack(const char* key, std::uint8_t fallback) {
+    const long long value = present(key);
+    ok_ = ok_ && value <= kHighestRack;
+    return ok_ && value >= 0 ? static_cast<std::uint8_t>(value) : fallback;
+  }
+
  private:
+  long long present(const char* key) {
+    const std::string digits = text(key);
+    ok_ = !digits.empty();
+    return leadingDecimal(digits).value_or(0);
+  }
+
   std::string file_;
   std::string name_;
   bool ok_ = true;
@@ -106,8 +117,8 @@ bool Routing_StructAusDateiLesen(MPI_DLL_ROUTING_STRUCT& record, std::uint8_t& u
                                  std::string_view sectionName) {
   Routing_StructReset(record);
   Section section{file, sectionName};
-  record.ZielBaugruppeSlotNr = section.number(kSlotKey, kHighestStoredSlotOrRack, record.ZielBaugruppeSlotNr);
-  record.ZielBaugruppeRackNr = section.number(kRackKey, kHighestStoredSlotOrRack, record.ZielBaugruppeRackNr);
+  record.ZielBaugruppeSlotNr = section.number(kSlotKey, kHighestStoredSlot, record.ZielBaugruppeSlotNr);
+  record.ZielBaugruppeRackNr = section.rack(kRackKey, record.ZielBaugruppeRackNr);
   record.ZielBaugruppeMPI_DP_Adresse =
       section.number(kStationKey, kHighestBusAddress, record.ZielBaugruppeMPI_DP_Adresse);
   if (const std::string ipText = section.text(kIpAddressKey); fitsTheRecord(ipText) && parseHostAddress(ipText)) {

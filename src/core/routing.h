@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/services.h"
 #include "support/bytes.h"
 #include "support/ip_address.h"
 #include "tq4/mpi_v2/routing.h"
@@ -11,6 +12,21 @@
 namespace tq4 {
 
 constexpr std::uint8_t kHighestBusAddress = 126;
+
+// Connect requests name the CPU by one byte, slot + 32 x rack: a larger rack or slot would name another CPU.
+constexpr int kHighestRack = 7;
+constexpr int kHighestSlot = 31;
+
+constexpr bool namesOneCpu(int rack, int slot) {
+  return rack >= 0 && rack <= kHighestRack && slot >= 0 && slot <= kHighestSlot;
+}
+// A location without a rack or a slot names none, which is no wrong one.
+constexpr bool namesOneCpu(CpuLocation location) {
+  return location.rack < 0 || location.slot < 0 || namesOneCpu(location.rack, location.slot);
+}
+constexpr bool namesOneCpu(const MPI_DLL_ROUTING_STRUCT& target) {
+  return namesOneCpu(target.ZielBaugruppeRackNr, target.ZielBaugruppeSlotNr);
+}
 constexpr MPI_DLL_ROUTING_STRUCT kNoRouting{.ZielNetzIstMPI_DP = 1};
 
 // The target as a connect request names it within its subnet: by a bus address of one byte, or by an IP address.

@@ -75,6 +75,18 @@ TEST_F(RoutingFile, ReadingEndsAtAMissingKey) {
   EXPECT_EQ(useRouting_, 0);
 }
 
+TEST_F(RoutingFile, ARackThatWouldReachAnotherCpuEndsTheReading) {
+  for (const char* rack : {"8", "9", "33"}) {
+    set("ZielBaugruppeRackNr", rack);
+    EXPECT_FALSE(read()) << rack;
+    EXPECT_EQ(fields(read_), fields({3, 0, 0, "", 0, 0, 1})) << rack;
+    EXPECT_EQ(useRouting_, 0);
+  }
+  set("ZielBaugruppeRackNr", "7");
+  ASSERT_TRUE(read());
+  EXPECT_EQ(fields(read_), fields({3, 7, 126, "10.0.0.7", 65535, 0x1234, 0}));
+}
+
 TEST_F(RoutingFile, WritingReportsAFileThatCannotBeCreated) {
   std::string nowhere = folder_.file("missing/routing.ini");
   EXPECT_FALSE(MPI_V2_MPIRoutingStructInDateiSchreiben(&stored_, 1, nowhere.data(), nullptr));

@@ -11,7 +11,8 @@ extern "C" {
 /* Opens an ISO-on-TCP connection (port 102) to the CPU in `slot` of rack 0, with time-outs of 3 s, and gives its id.
  * MPI_A_KommuZumAGAufbauen comes next. The call does not wait for TCP, so a wrong address shows only there.
  * Leading zeros in `ipAddress` are removed in place; a text without any is not written to.
- * On failure `id` is -1 and nothing is left to close. Error words: 581 to 585, 1000 (100 connections exist). */
+ * On failure `id` is -1 and nothing is left to close. Error words: 510 (`slot` outside 0..31), 581 to 585, 1000 (100
+ * connections exist). */
 TQ4_API bool MPI_A_Einleitung_TCP_IP_Direct(int32_t* id, char* ipAddress, int32_t slot, uint16_t* error);
 
 /* Opens COM `comNumber` (1..49) at 19200, 38400, 57600 or 115200 bit/s, lets the PC adapter on it join its bus as

@@ -31,9 +31,11 @@ TQ4_API unsigned short MPI_V2_GetUebertragungsWeg(int id);
 /* A counter that moves whenever the link sends or receives; 0x8000 for an unknown id. */
 TQ4_API unsigned short MPI_V2_GetKommunikationAlive(int id);
 
-/* ISO-on-TCP: opens the TCP connection to the CPU in `slot` of `rack` (0..7), closing a previous one. `ip` is decimal
- * and is rewritten in place if it is not plain ("010" becomes "10"). Returns 0, or 581..585 for a socket that cannot
- * be set up. It does not wait for the CPU: one that is not there fails the connect. */
+/* ISO-on-TCP: opens the TCP connection to the CPU in `slot` (0..31) of `rack` (0..7), closing a previous one. `ip` is
+ * decimal and is rewritten in place if it is not plain ("010" becomes "10"). Returns 0, 510 for a rack or slot out of
+ * range (they share one byte of the connect request, so a larger one would reach another CPU; nothing is done), or
+ * 581..585 for a socket that cannot be set up. It does not wait for the CPU: one that is not there fails the connect.
+ */
 TQ4_API int MPI_V2_VerbindungZuCPAufbauen_ZRT_RFC1006(int id, char* ip, int slot, int rack);
 
 /* ISO-on-TCP: closes the TCP connection, if any. Returns 0. */
@@ -44,9 +46,10 @@ TQ4_API int MPI_V2_VerbindungZuCPAbbauen_ZRT_RFC1006(int id);
  * address is taken, 518, 522, 591, 614 from the adapter or gateway. */
 TQ4_API short MPI_V2_EinleitungsSequenz(int id, unsigned char highestAddress, unsigned char ownAddress, short* error);
 
-/* Connects to the CPU at `plcAddress` and negotiates the PDU size. A negative rack or slot means none; ISO-on-TCP uses
- * the address, rack and slot given when it was opened. With `routing` the CPU is the one that
- * MPI_V2_MPIRoutingStructUebernehmen named; without, that target is forgotten. Error word 0x4116: the CPU refuses. */
+/* Connects to the CPU at `plcAddress` and negotiates the PDU size. A negative rack or slot means none; otherwise a
+ * rack above 7 or a slot above 31 gives 510 before anything is sent or forgotten. ISO-on-TCP uses the address, rack and
+ * slot given when it was opened. With `routing` the CPU is the one that MPI_V2_MPIRoutingStructUebernehmen named;
+ * without, that target is forgotten. Error word 0x4116: the CPU refuses. */
 TQ4_API short MPI_V2_KommunikationZumAGAufbauen(int id, unsigned char plcAddress, short* error, int rack, int slot,
                                                 bool routing);
 
@@ -54,7 +57,7 @@ TQ4_API short MPI_V2_KommunikationZumAGAufbauen(int id, unsigned char plcAddress
 TQ4_API short MPI_V2_KELVANO_KommunikationZumAGAufbauen(int id, unsigned char plcAddress, short* error);
 
 /* The first step of the connect, on its own: the connect request, which resets the counters. On ISO-on-TCP and the
- * Brenta lines it only resets the counters; call it there before connecting. */
+ * Brenta lines it only resets the counters; call it there before connecting. Rack and slot as for the connect. */
 TQ4_API short MPI_V2_MPI_AktionszaehlerRuecksetzen(int id, short* error, int rack, int slot, bool routing);
 
 /* The second step: confirms the connection (PC adapter, USB cable, NetLink PRO). */

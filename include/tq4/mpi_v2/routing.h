@@ -17,10 +17,12 @@ struct MPI_DLL_ROUTING_STRUCT {
 #pragma pack(pop)
 static_assert(sizeof(MPI_DLL_ROUTING_STRUCT) == 59, "the routing record is packed");
 
-/* All these functions return false for a null record, and for one whose IP text has no terminator. */
+/* All these functions return false for a null record, and all but MPI_V2_MPIRoutingStructAusDateiLesen, which resets
+ * its record first, for one whose IP text has no terminator. */
 
 /* Sets the target of the next MPI_V2_KommunikationZumAGAufbauen with `routing`; a connect without it forgets the
- * target. Keep the rack within 0..7 and the slot within 0..31: they share one byte on the wire. */
+ * target. The rack and the slot share one byte of the connect request: a rack above 7 or a slot above 31 would reach
+ * another CPU, so such a record gives false and the connection keeps the target it had. */
 TQ4_API bool MPI_V2_MPIRoutingStructUebernehmen(int id, MPI_DLL_ROUTING_STRUCT* source);
 
 /* Copies a record. The form with an id does the same, provided that the connection exists. */
@@ -36,9 +38,10 @@ TQ4_API bool MPI_V2_MPI_ResetMPIRoutingStruct(MPI_DLL_ROUTING_STRUCT* record);
 TQ4_API bool MPI_V2_MPIRoutingStructInDateiSchreiben(MPI_DLL_ROUTING_STRUCT* record, unsigned char useRouting,
                                                      char* file, char* section);
 
-/* Resets the record and reads both back. A value out of range (slot or rack above 32, address above 126, an IP text
- * that names no host) keeps its reset value without a failure. False at the first missing key; only the IP text may
- * be left out. */
+/* Resets the record and reads both back. A value out of range (a negative number, slot above 32, address above 126,
+ * an IP text that names no host) keeps its reset value without a failure. False at the first missing key, and at a
+ * rack above 7, which would reach another CPU: that field and all after it keep their reset values (the rack 0). Only
+ * the IP text may be left out. */
 TQ4_API bool MPI_V2_MPIRoutingStructAusDateiLesen(MPI_DLL_ROUTING_STRUCT* record, unsigned char* useRouting, char* file,
                                                   char* section);
 

@@ -12,9 +12,6 @@ using namespace tq4::api;
 
 namespace {
 
-// Rack and slot share one byte on the wire.
-constexpr std::uint8_t kHighestRack = 7;
-constexpr std::uint8_t kHighestSlot = 31;
 constexpr int kNotGiven = -1;
 
 int openIsoLink(std::int32_t id, char* ipAddress, int slot) {
@@ -81,8 +78,7 @@ bool MPI_A_SetRoutingData(int32_t id, uint8_t slot, uint8_t rack, uint8_t mpiDpA
   target.ZielNetzIstMPI_DP = targetIsMpiDp ? 1 : 0;
   const bool addressed = targetIsMpiDp || (ipAddress != nullptr && *ipAddress != '\0' &&
                                            copyText(target.ZielBaugruppeIPAdresseStr, ipAddress));
-  if (mpiDpAddress > kHighestBusAddress || rack > kHighestRack || slot > kHighestSlot || !namesASubnet(target) ||
-      !addressed) {
+  if (mpiDpAddress > kHighestBusAddress || !namesOneCpu(target) || !namesASubnet(target) || !addressed) {
     report(error, errors::kBadArgument);
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include "api/guard.h"
 #include "api/library.h"
+#include "core/routing.h"
 #include "support/ip_address.h"
 #include "transport/tcp/iso/iso.h"
 
@@ -38,6 +39,9 @@ unsigned short MPI_V2_GetKommunikationAlive(int id) {
 
 int MPI_V2_VerbindungZuCPAufbauen_ZRT_RFC1006(int id, char* ip, int slot, int rack) {
   return service(id, {ip}, [&](TMPI_V2Class& connection) {
+    if (!namesOneCpu(rack, slot)) {
+      return int{errors::kBadArgument};
+    }
     IPAdresseNormieren(ip);
     return iso::RFC1006_VerbindungAufbauen(connection, ip, slot, rack);
   });
@@ -53,8 +57,10 @@ short MPI_V2_EinleitungsSequenz(int id, unsigned char highestAddress, unsigned c
 
 short MPI_V2_KommunikationZumAGAufbauen(int id, unsigned char plcAddress, short* error, int rack, int slot,
                                         bool routing) {
+  const CpuLocation location{rack, slot, routing};
   return service(id, {error}, [&](TMPI_V2Class& connection) {
-    return connection.KommunikationZumAGAufbauen(plcAddress, {rack, slot, routing}, errorWord(error));
+    return namesOneCpu(location) ? connection.KommunikationZumAGAufbauen(plcAddress, location, errorWord(error))
+                                 : int{errors::kBadArgument};
   });
 }
 
@@ -63,8 +69,10 @@ short MPI_V2_KELVANO_KommunikationZumAGAufbauen(int id, unsigned char plcAddress
 }
 
 short MPI_V2_MPI_AktionszaehlerRuecksetzen(int id, short* error, int rack, int slot, bool routing) {
+  const CpuLocation location{rack, slot, routing};
   return service(id, {error}, [&](TMPI_V2Class& connection) {
-    return connection.AktionszaehlerRuecksetzen({rack, slot, routing}, errorWord(error));
+    return namesOneCpu(location) ? connection.AktionszaehlerRuecksetzen(location, errorWord(error))
+                                 : int{errors::kBadArgument};
   });
 }
 

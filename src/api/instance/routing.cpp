@@ -8,7 +8,8 @@ using namespace tq4::api;
 
 bool MPI_V2_MPIRoutingStructUebernehmen(int id, MPI_DLL_ROUTING_STRUCT* source) {
   return withConnection(id, false, [&](TMPI_V2Class& connection) {
-    return MPI_V2_MPIRoutingStructKopieren(&connection.RoutingZiel, source);
+    return source != nullptr && namesOneCpu(*source) &&
+           MPI_V2_MPIRoutingStructKopieren(&connection.RoutingZiel, source);
   });
 }
 

@@ -62,7 +62,7 @@ TEST_P(EitherGateway, ConnectRequestsNameTheCpu) {
   EXPECT_EQ(lastTarget(), "00 02 01 00 01 00");
 
   const std::pair<MPI_DLL_ROUTING_STRUCT, const char*> routes[]{
-      {{3, 9, 5, "", 0x1234, 0x5678, 1}, "01 0C 01 00 06 01 02 12 34 00 00 56 78 05 01 23"},
+      {{3, 1, 5, "", 0x1234, 0x5678, 1}, "01 0C 01 00 06 01 02 12 34 00 00 56 78 05 01 23"},
       {{2, 0, 5, "10.1.2.3", 0x1234, 0x5678, 0}, "01 0F 01 00 06 04 02 12 34 00 00 56 78 0A 01 02 03 01 02"},
       {{2, 0, 5, "0.0.0.0", 0x1234, 0x5678, 0}, "01 0F 01 00 06 04 02 12 34 00 00 56 78 FF FF FF FF 01 02"}};
   for (auto [route, target] : routes) {

@@ -80,7 +80,7 @@ TEST_F(S7Online, ConnectDataNamesTheCpu) {
     MPI_V2_MPIRoutingStructUebernehmen(id, &target);
     EXPECT_EQ(connect(0, 2, true), 0);
   };
-  route({3, 9, 5, "192.168.0.10", 0x0011, 0x0022, 0});
+  route({3, 1, 5, "192.168.0.10", 0x0011, 0x0022, 0});
   expectConnectData("01" + start + "23 00 0C 06 0011 0000 0022 04 C0A8000A");
   route({3, 1, 5, "0.0.0.0", 0x0011, 0x0022, 0});
   expectConnectData("01" + start + "23 00 0C 06 0011 0000 0022 04 FF000000");
@@ -93,7 +93,7 @@ TEST_F(S7Online, ConnectDataNamesTheCpu) {
   expectConnectData("01" + start + "23 00 09 06 1234 0000 5678 01 05");
 
   // Nothing of an earlier request shows through.
-  EXPECT_EQ(connect(9, 3), 0);
+  EXPECT_EQ(connect(1, 3), 0);
   expectConnectData("00" + start + "23");
   EXPECT_EQ(connect(-1, 3), 0);
   expectConnectData("00" + start);

@@ -49,8 +49,8 @@ TEST_F(Iso, ConnectionRequestsNameTheCpu) {
   const std::string routedEnd = std::string(24, '0') + "01 23 C00109";
   MPI_DLL_ROUTING_STRUCT target{3, 1, 5, "192.168.0.010", 0x1234, 0x5678, 1};
 
-  EXPECT_EQ(connect(1, 9, false), kDone);
-  EXPECT_THAT(server.connectionRequests().back(), IsHex("03000016 11E0 0000 0001 00 C102 0100 C202 0121 C00109"));
+  EXPECT_EQ(connect(31, 7, false), kDone);
+  EXPECT_THAT(server.connectionRequests().back(), IsHex("03000016 11E0 0000 0001 00 C102 0100 C202 01FF C00109"));
 
   MPI_V2_MPIRoutingStructUebernehmen(id, &target);
   EXPECT_EQ(connect(2, 0, true), kDone);
