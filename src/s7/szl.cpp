@@ -1,6 +1,7 @@
 #include "s7/szl.h"
 
 #include "pdu/data_part.h"
+#include "pdu/szl.h"
 
 namespace tq4 {
 namespace {
@@ -15,9 +16,10 @@ constexpr int kManyAnswers = 19;
 constexpr std::size_t kSmallList = 300;
 constexpr std::size_t kLargeList = 1000;
 
-enum class Progress { Complete, More, NoRoom, Unreadable };
+enum class Progress { Complete, More, NoRoom, Unreadable, Cut };
 
-// Hands one answer after the other to `take`. Error word 521 when the last one allowed leaves it wanting more.
+// Hands one answer after the other to `take`. Error word 521 when the last one allowed leaves it wanting more, or when
+// the list ends short of what its head announces.
 template <class Take>
 int readInParts(TMPI_V2Class& connection, pdu::SzlName name, int mostAnswers, ErrorWord& error, Take take) {
   SzlQuery query{name.id, name.index};
@@ -34,7 +36,7 @@ int readInParts(TMPI_V2Class& connection, pdu::SzlName name, int mostAnswers, Er
   }
   if (progress == Progress::NoRoom) {
     error = errors::kBadArgument;
-  } else if (progress == Progress::More) {
+  } else if (progress == Progress::More || progress == Progress::Cut) {
     error = errors::kBufferTooSmall;
   } else if (progress == Progress::Unreadable) {
     error = errors::kEvaluation;
@@ -55,7 +57,9 @@ int readList(TMPI_V2Class& connection, pdu::SzlName name, std::size_t leastCapac
       return Progress::NoRoom;
     }
     if (!data.moreFollows) {
-      return Progress::Complete;
+      // Some CPUs mark an answer last that holds fewer records than the head counts.
+      const std::optional<pdu::Szl> joined = pdu::szlOfList(list.written());
+      return joined && joined->isWhole() ? Progress::Complete : Progress::Cut;
     }
     return *firstHeadSize + kRoomPerAnswer > list.remaining() ? Progress::NoRoom : Progress::More;
   });

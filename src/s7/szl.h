@@ -38,7 +38,8 @@ int readSzl(TMPI_V2Class& connection, pdu::SzlName name, std::optional<Value> (*
 int readOperatingMode(TMPI_V2Class& connection, pdu::OperatingMode& mode, ErrorWord& error);
 
 // These join a list from its answers. Error word 510 when `list` is too small for the service or for the next answer,
-// 521 when the list has more answers than the service takes.
+// 521 when the list has more answers than the service takes, or when its last answer leaves it short of the records
+// that its head counts.
 int S7_GetCPUFehlerLEDsSZL(TMPI_V2Class& connection, ByteWriter& list, ErrorWord& error);
 int S7_GetIdentifikationsSZL(TMPI_V2Class& connection, ByteWriter& list, ErrorWord& error);
 int S7_GetMoeglicheSZLs(TMPI_V2Class& connection, ByteWriter& list, ErrorWord& error);

@@ -67,6 +67,37 @@ TEST_F(Queries, AListBeyondTheHostsRoomOrTheLastAnswerAllowedFails) {
   EXPECT_THAT(read(300, slaveOnBus), FieldsAre(kDone, 18, 1));
 }
 
+TEST_F(Queries, AListMarkedCompleteShortOfTheCountInItsHeadIsNotWhole) {
+  constexpr std::size_t kCountLowByte = kAnswerPayload + 7;
+  cpu.setSzl(0xC19E, 7, sim::Szl{2, pattern(10)});
+  const auto read = [&](std::size_t announced, auto ask) {
+    if (announced != 0) {
+      cpu.inject(sim::fault::setByte(kCountLowByte, static_cast<std::uint8_t>(announced)));
+    }
+    Buffer list(1000);
+    unsigned short length = 0xEEEE;
+    const Outcome outcome = outcomeOf([&](short* error) { return ask(list.data(), short{1000}, &length, error); });
+    return std::tuple{outcome, length};
+  };
+  const auto leds = [&](auto... arguments) { return MPI_V2_MPI_GetCPUFehlerLEDsSZL(id, arguments...); };
+  const auto names = [&](auto... arguments) { return MPI_V2_MPI_GetIdentifikationsSZL(id, arguments...); };
+  const auto slaveOnBus = [&](unsigned char* list, short size, unsigned short* length, short* error) {
+    return MPI_V2_MPI_GetSlaveDiagnosePuffer_UeberDPAdresse(id, list, length, size, 7, error);
+  };
+
+  // Six LEDs of 4 bytes, ten names of 34 bytes in two answers, five words.
+  EXPECT_THAT(read(0, leds), FieldsAre(kDone, 8 + 6 * 4));
+  EXPECT_THAT(read(7, leds), FieldsAre(refusedWith(521), 8 + 6 * 4));
+  EXPECT_THAT(read(0, names), FieldsAre(kDone, 8 + 10 * 34));
+  EXPECT_THAT(read(11, names), FieldsAre(refusedWith(521), 8 + 10 * 34));
+  EXPECT_THAT(read(6, slaveOnBus), FieldsAre(refusedWith(521), 8 + 10));
+  EXPECT_THAT(read(4, slaveOnBus), FieldsAre(kDone, 8 + 10));
+
+  // As an independent server answers: ten names announced, six sent.
+  cpu.setSzl(0x001C, 0, sim::Szl{34, pattern(6 * 34)});
+  EXPECT_THAT(read(10, names), FieldsAre(refusedWith(521), 8 + 6 * 34));
+}
+
 TEST_F(Queries, BytesBehindAnAnswersDataStayOutOfTheList) {
   cpu.setSzl(0x00B4, 1, sim::Szl{2, pattern(300)});
   cpu.inject(sim::fault::lengthenBy(3));

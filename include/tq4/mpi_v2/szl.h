@@ -19,8 +19,8 @@ TQ4_API short MPI_V2_MPI_InfoUeberAGAbfragen(int id, unsigned char* answer, unsi
                                              short* length, short* error, unsigned short* followUpWord, int followUp);
 
 /* These join a whole list from at most 4 answers. Error words: 510 `size` is below the least named here, or leaves no
- * room for another answer; 521 the list needs more answers, and only its start is delivered. *length is written on
- * success and with 521. */
+ * room for another answer; 521 the list needs more answers, or the CPU ended it with fewer records than its head
+ * counts, and only its start is delivered. *length is written on success and with 521. */
 
 /* List 0x0000, the ids that the CPU knows; at least 300 bytes. */
 TQ4_API short MPI_V2_MPI_GetMoeglicheSZLs(int id, unsigned char* list, short size, unsigned short* length,
