@@ -12,9 +12,11 @@ constexpr std::size_t kEmptyBlockStack = 40;
 constexpr std::size_t kEmptyInterruptStack = 80;
 constexpr std::size_t kEmptyLocalStack = 30;
 
+// `stack` is set once the stack's answer is evaluated: to what it holds, or, when it cannot be evaluated, to empty
+// values.
 template <class Ask, class Stack>
 int readStack(TMPI_V2Class& connection, Ask ask, std::size_t emptySize, std::optional<Stack> (*evaluate)(Bytes),
-              Stack& stack, ErrorWord& error) {
+              std::optional<Stack>& stack, ErrorWord& error) {
   error = 0;
   pdu::OperatingMode mode{};
   if (const int result = readOperatingMode(connection, mode, error); result != 0 || error != 0) {
@@ -29,18 +31,39 @@ int readStack(TMPI_V2Class& connection, Ask ask, std::size_t emptySize, std::opt
   if (const int result = ask(answer); result != 0 || error != 0) {
     return result;
   }
-  error = answer.size() <= emptySize ? kStackEmpty : takeEvaluated(evaluate(answer.written()), stack);
+  if (answer.size() <= emptySize) {
+    error = kStackEmpty;
+    return 0;
+  }
+  stack = evaluate(answer.written());
+  error = stack ? 0 : errors::kEvaluation;
+  if (!stack) {
+    stack.emplace();
+  }
   return 0;
+}
+
+// For the stacks that keep their values only on success.
+template <class Ask, class Stack>
+int readStackOnSuccess(TMPI_V2Class& connection, Ask ask, std::size_t emptySize,
+                       std::optional<Stack> (*evaluate)(Bytes), Stack& stack, ErrorWord& error) {
+  std::optional<Stack> evaluated;
+  const int result = readStack(connection, ask, emptySize, evaluate, evaluated, error);
+  if (result == 0 && error == 0) {
+    stack = std::move(*evaluated);
+  }
+  return result;
 }
 
 }  // namespace
 
 int GetBStackDatenVomAG(TMPI_V2Class& connection, pdu::BlockStack& stack, ErrorWord& error) {
   const auto ask = [&](ByteWriter& answer) { return connection.BStackDatenAbrufen(answer, error); };
-  return readStack(connection, ask, kEmptyBlockStack, pdu::BStackDatenAuswerten, stack, error);
+  return readStackOnSuccess(connection, ask, kEmptyBlockStack, pdu::BStackDatenAuswerten, stack, error);
 }
 
-int GetUStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t level, pdu::InterruptStack& stack, ErrorWord& error) {
+int GetUStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t level, std::optional<pdu::InterruptStack>& stack,
+                        ErrorWord& error) {
   const auto ask = [&](ByteWriter& answer) { return connection.UStackDatenAbrufen(level, answer, error); };
   return readStack(connection, ask, kEmptyInterruptStack, pdu::UStackDatenAuswerten, stack, error);
 }
@@ -48,7 +71,7 @@ int GetUStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t level, pdu::Inter
 int GetLStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t first, std::uint8_t second, pdu::LocalStack& stack,
                         ErrorWord& error) {
   const auto ask = [&](ByteWriter& answer) { return connection.LStackDatenAbrufen(first, second, answer, error); };
-  return readStack(connection, ask, kEmptyLocalStack, pdu::LStackDatenAuswerten, stack, error);
+  return readStackOnSuccess(connection, ask, kEmptyLocalStack, pdu::LStackDatenAuswerten, stack, error);
 }
 
 }  // namespace tq4

@@ -1,6 +1,8 @@
 // The stacks of a CPU that is not in RUN. Error words: 0xD081 in RUN, 519 for an empty stack, 511.
 #pragma once
 
+#include <optional>
+
 #include "core/connection.h"
 #include "pdu/stacks.h"
 
@@ -9,7 +11,9 @@ namespace tq4 {
 constexpr std::size_t kStackAnswerCapacity = 1000;
 
 int GetBStackDatenVomAG(TMPI_V2Class& connection, pdu::BlockStack& stack, ErrorWord& error);
-int GetUStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t level, pdu::InterruptStack& stack, ErrorWord& error);
+// `stack` is set once the stack's answer is evaluated, to empty values when that fails (511).
+int GetUStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t level, std::optional<pdu::InterruptStack>& stack,
+                        ErrorWord& error);
 int GetLStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t first, std::uint8_t second, pdu::LocalStack& stack,
                         ErrorWord& error);
 

@@ -285,5 +285,31 @@ TEST_F(Queries, StacksAreNotAskedForInRunAndMayBeEmpty) {
   EXPECT_EQ(count, 0);
 }
 
+TEST_F(Queries, InterruptStackOutputsAreClearedByAFailedEvaluationOnly) {
+  constexpr unsigned short kHostWord = 0x5555;
+  std::array<char, 10> blocks[2]{{"host"}, {"host"}};
+  std::array<unsigned short, 5> words{};
+  std::array<TQ4_ULONG, 6> registers{};
+  unsigned char priority = 0;
+  const auto read = [&] {
+    words.fill(kHostWord);
+    registers.fill(kHostWord);
+    priority = 0x55;
+    return call(MPI_V2_MPI_GetUStackDatenVomAG, std::uint8_t{1}, blocks[0].data(), &words[0], blocks[1].data(),
+                &words[1], &words[2], &words[3], &registers[0], &registers[1], &registers[2], &registers[3],
+                &registers[4], &registers[5], &words[4], &priority);
+  };
+  const auto outputs = [&] { return std::tuple{blocks[0][0], blocks[1][0], words, registers[5], +priority}; };
+
+  EXPECT_EQ(read(), refusedWith(0xD081));
+  EXPECT_THAT(outputs(), FieldsAre('h', 'h', testing::Each(kHostWord), kHostWord, 0x55));
+  cpu.setMode(sim::Mode::Stop);
+  cpu.with([](sim::State& state) {
+    state.stack = {{.block = {BlockType{9}, 1}}, {.block = {BlockType::OB, 1}, .priority = 1}};
+  });
+  EXPECT_EQ(read(), refusedWith(511));
+  EXPECT_THAT(outputs(), FieldsAre('\0', '\0', testing::Each(0), 0, 0));
+}
+
 }  // namespace
 }  // namespace tq4::test

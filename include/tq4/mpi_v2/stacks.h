@@ -26,7 +26,7 @@ struct BStackDatenStruct {
 TQ4_API short MPI_V2_MPI_GetBStackDatenVomAG(int id, BStackDatenStruct** entries, short* count, short* error);
 
 /* The interrupt stack of one level. The first block stands at offset 9 and the second at 53; the numbers are named
- * after their offsets. */
+ * after their offsets. An answer that cannot be evaluated (511) clears all outputs; other failures leave them. */
 TQ4_API short MPI_V2_MPI_GetUStackDatenVomAG(int id, unsigned char level, char* secondBlock, unsigned short* word56,
                                              char* firstBlock, unsigned short* word12, unsigned short* word16,
                                              unsigned short* word18, TQ4_ULONG* dword24, TQ4_ULONG* dword28,

@@ -91,10 +91,10 @@ short MPI_V2_MPI_GetUStackDatenVomAG(int id, unsigned char level, char* secondBl
     if (!outputs.complete()) {
       return errors::kBadArgument;
     }
-    pdu::InterruptStack stack;
+    std::optional<pdu::InterruptStack> stack;
     const int result = GetUStackDatenVomAG(connection, level, stack, errorWord(error));
-    if (result == 0 && *error == 0) {
-      outputs.store(stack);
+    if (stack) {
+      outputs.store(*stack);
     }
     return result;
   });
