@@ -42,10 +42,11 @@ TEST_P(Services, FlatQueriesDescribeTheCpu) {
 }
 
 TEST_P(Services, FlatQueriesThatFailSayWhy) {
-  bool flag = false;
+  bool flag = true;
   std::uint8_t led = 0;
   cpu.inject(sim::fault::refuse(0xD401));
   EXPECT_EQ(flat(MPI_A_IstPasswortNotwendig, &flag, 'W'), 0xD401);
+  EXPECT_TRUE(flag);  // written only on success
   cpu.inject(sim::fault::refuse(0xD401));
   EXPECT_EQ(flat(MPI_A_KannCPUIdentifikationsDatenLiefern, &flag), 0xD401);
   cpu.setSzl(0x0019, 0, std::nullopt);

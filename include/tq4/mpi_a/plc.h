@@ -19,7 +19,7 @@ TQ4_API bool MPI_A_IstCPUInRun(int32_t id, bool* inRun, uint16_t* error);
 TQ4_API bool MPI_A_GetSchutzStufen(int32_t id, uint16_t* switchLevel, uint16_t* configuredLevel, uint16_t* validLevel,
                                    uint16_t* keySwitch, uint16_t* error);
 
-/* Whether reading (`access` 'R') or writing ('W') needs the password. */
+/* Whether reading (`access` 'R') or writing ('W') needs the password; `needed` is written only on success. */
 TQ4_API bool MPI_A_IstPasswortNotwendig(int32_t id, bool* needed, char access, uint16_t* error);
 
 /* Sends a password of at most 8 characters (else 602). A wrong one gives true, with *accepted false. */

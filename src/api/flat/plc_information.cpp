@@ -96,9 +96,14 @@ bool MPI_A_IstPasswortNotwendig(int32_t id, bool* needed, char access, uint16_t*
     if (access != 'R' && access != 'W') {
       return errors::kBadArgument;
     }
+    bool flag = false;
     ErrorWord plcError = 0;
-    const int result = S7_IstPasswortAbfrageNotwendig(connection, *needed, access, plcError);
-    return refusalFirst(result, plcError);
+    const int result = S7_IstPasswortAbfrageNotwendig(connection, flag, access, plcError);
+    const ErrorWord verdict = refusalFirst(result, plcError);
+    if (verdict == 0) {
+      *needed = flag;
+    }
+    return verdict;
   });
 }
 
