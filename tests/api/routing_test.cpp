@@ -44,7 +44,8 @@ TEST_F(RoutingFile, GivesBackWhatWasStoredInEachSection) {
   std::string section = "Line 2";
   ASSERT_TRUE(MPI_V2_MPIRoutingStructInDateiSchreiben(&other, 0, file_.data(), section.data()));
 
-  ASSERT_TRUE(read());
+  std::fill(std::begin(read_.ZielBaugruppeIPAdresseStr), std::end(read_.ZielBaugruppeIPAdresseStr), '1');
+  ASSERT_TRUE(read());  // which resets an unterminated record first
   EXPECT_EQ(fields(read_), fields(stored_));
   EXPECT_EQ(useRouting_, 1);
   ASSERT_TRUE(read(section));

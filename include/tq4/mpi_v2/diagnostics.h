@@ -23,8 +23,9 @@ TQ4_API void MPI_V2_MPI_WriteHintInTraceDatei(int id, char* text);
 TQ4_API void MPI_V2_MPI_GetDLLError(int id, char* text, unsigned short errorWord);
 
 /* The English text of an event id from the diagnostic buffer: 1, or 0 and an empty text when there is none. With
- * `allowGeneric`, module diagnostics (0x8xxx) and the standard user events (0x9xxx) are found too, by a text that is
- * the same whether the event comes or goes (bit 8 of the id). */
+ * `allowGeneric`, an id without a text of its own is looked up again with bits 8 to 11 (its second hexadecimal digit,
+ * which says whether the event comes or goes and where it arose) cleared: so module diagnostics (0x8xxx) and the
+ * standard user events (0x9xxx) are found too, by one text for every value of that digit. */
 TQ4_API int MPI_V2_MPI_GetEreignisStr(unsigned short eventId, char* text, int allowGeneric);
 
 /* Does nothing: the library never shows a message of its own. */
