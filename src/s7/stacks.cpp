@@ -43,23 +43,11 @@ int readStack(TMPI_V2Class& connection, Ask ask, std::size_t emptySize, std::opt
   return 0;
 }
 
-// For the stacks that keep their values only on success.
-template <class Ask, class Stack>
-int readStackOnSuccess(TMPI_V2Class& connection, Ask ask, std::size_t emptySize,
-                       std::optional<Stack> (*evaluate)(Bytes), Stack& stack, ErrorWord& error) {
-  std::optional<Stack> evaluated;
-  const int result = readStack(connection, ask, emptySize, evaluate, evaluated, error);
-  if (result == 0 && error == 0) {
-    stack = std::move(*evaluated);
-  }
-  return result;
-}
-
 }  // namespace
 
-int GetBStackDatenVomAG(TMPI_V2Class& connection, pdu::BlockStack& stack, ErrorWord& error) {
+int GetBStackDatenVomAG(TMPI_V2Class& connection, std::optional<pdu::BlockStack>& stack, ErrorWord& error) {
   const auto ask = [&](ByteWriter& answer) { return connection.BStackDatenAbrufen(answer, error); };
-  return readStackOnSuccess(connection, ask, kEmptyBlockStack, pdu::BStackDatenAuswerten, stack, error);
+  return readStack(connection, ask, kEmptyBlockStack, pdu::BStackDatenAuswerten, stack, error);
 }
 
 int GetUStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t level, std::optional<pdu::InterruptStack>& stack,
@@ -68,10 +56,10 @@ int GetUStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t level, std::optio
   return readStack(connection, ask, kEmptyInterruptStack, pdu::UStackDatenAuswerten, stack, error);
 }
 
-int GetLStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t first, std::uint8_t second, pdu::LocalStack& stack,
-                        ErrorWord& error) {
+int GetLStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t first, std::uint8_t second,
+                        std::optional<pdu::LocalStack>& stack, ErrorWord& error) {
   const auto ask = [&](ByteWriter& answer) { return connection.LStackDatenAbrufen(first, second, answer, error); };
-  return readStackOnSuccess(connection, ask, kEmptyLocalStack, pdu::LStackDatenAuswerten, stack, error);
+  return readStack(connection, ask, kEmptyLocalStack, pdu::LStackDatenAuswerten, stack, error);
 }
 
 }  // namespace tq4

@@ -10,11 +10,12 @@ namespace tq4 {
 
 constexpr std::size_t kStackAnswerCapacity = 1000;
 
-int GetBStackDatenVomAG(TMPI_V2Class& connection, pdu::BlockStack& stack, ErrorWord& error);
-// `stack` is set once the stack's answer is evaluated, to empty values when that fails (511).
+// Each sets `stack` once the stack's answer is evaluated, to empty values when that fails (511); a CPU in RUN, a
+// refusal or an empty stack leave it unset.
+int GetBStackDatenVomAG(TMPI_V2Class& connection, std::optional<pdu::BlockStack>& stack, ErrorWord& error);
 int GetUStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t level, std::optional<pdu::InterruptStack>& stack,
                         ErrorWord& error);
-int GetLStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t first, std::uint8_t second, pdu::LocalStack& stack,
-                        ErrorWord& error);
+int GetLStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t first, std::uint8_t second,
+                        std::optional<pdu::LocalStack>& stack, ErrorWord& error);
 
 }  // namespace tq4

@@ -311,5 +311,25 @@ TEST_F(Queries, InterruptStackOutputsAreClearedByAFailedEvaluationOnly) {
   EXPECT_THAT(outputs(), FieldsAre('\0', '\0', testing::Each(0), 0, 0));
 }
 
+TEST_F(Queries, LocalDataOutputsAreLeftUnlessTheAnswerWasEvaluated) {
+  constexpr short kHostCount = 77;
+  std::array<char, 10> block{"host"};
+  Buffer data(1000, 0x55);
+  short count = kHostCount;
+  const auto read = [&] {
+    return call(MPI_V2_MPI_GetLStackDatenVomAG, std::uint8_t{1}, std::uint8_t{1}, block.data(), &count, data.data());
+  };
+
+  EXPECT_EQ(read(), refusedWith(0xD081));
+  EXPECT_THAT(std::tuple(block[0], count, data[0]), FieldsAre('h', kHostCount, 0x55));
+  cpu.setMode(sim::Mode::Stop);
+  cpu.with([](sim::State& state) {
+    state.stack = {{.block = {BlockType{9}, 1}, .localData = Buffer(20, 0xAA)},
+                   {.block = {BlockType::OB, 1}, .priority = 1}};
+  });
+  EXPECT_EQ(read(), refusedWith(511));
+  EXPECT_THAT(std::tuple(block[0], count, data[0]), FieldsAre('h', 0, 0x55));
+}
+
 }  // namespace
 }  // namespace tq4::test

@@ -70,9 +70,9 @@ short MPI_V2_MPI_GetBStackDatenVomAG(int id, BStackDatenStruct** entries, short*
       errorWord(error) = errors::kBadArgument;
       return 0;
     }
-    pdu::BlockStack stack;
+    std::optional<pdu::BlockStack> stack;
     const int result = GetBStackDatenVomAG(connection, stack, errorWord(error));
-    if (!store(stack, entries, count)) {
+    if (stack && !store(*stack, entries, count)) {
       errorWord(error) = errors::kBadArgument;
     }
     return result;
@@ -103,11 +103,17 @@ short MPI_V2_MPI_GetUStackDatenVomAG(int id, unsigned char level, char* secondBl
 short MPI_V2_MPI_GetLStackDatenVomAG(int id, unsigned char first, unsigned char second, char* block, short* count,
                                      unsigned char* data, short* error) {
   return service(id, {block, count, data, error}, [&](TMPI_V2Class& connection) {
-    pdu::LocalStack stack;
+    std::optional<pdu::LocalStack> stack;
     const int result = GetLStackDatenVomAG(connection, first, second, stack, errorWord(error));
-    putText(block, stack.block);
-    std::copy(stack.data.begin(), stack.data.end(), data);
-    *count = static_cast<short>(stack.data.size());
+    if (!stack) {
+      return result;
+    }
+    // An answer that cannot be evaluated sets only the count, to 0.
+    if (*error == 0) {
+      putText(block, stack->block);
+      std::copy(stack->data.begin(), stack->data.end(), data);
+    }
+    *count = static_cast<short>(stack->data.size());
     return result;
   });
 }
