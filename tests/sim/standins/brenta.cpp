@@ -12,11 +12,13 @@ using Text = const char*;
 
 constexpr Status kRefused = 1;
 
-// What a server handle points to.
-char theServer;
+// The server's handle is a number of the server's, not an address in this library: the host keeps it while the
+// library is freed and loaded again, and a 32-bit Windows may load it elsewhere each time.
+constexpr std::uintptr_t kServer = 0x5E7E;
 
 Reply call(Server server, const std::string& line, Buffer data = {}) {
-  return *server == &theServer ? callSimulator({line, std::move(data)}) : Reply{kRefused};
+  return reinterpret_cast<std::uintptr_t>(*server) == kServer ? callSimulator({line, std::move(data)})
+                                                              : Reply{kRefused};
 }
 
 // A failure leaves a value that is no handle.
@@ -28,7 +30,7 @@ Status create(const Reply& reply, Number* handle) {
 }  // namespace
 
 STAND_IN_API Status BRNServerOpen(Text name, Server server, Number* client) {
-  *server = &theServer;
+  *server = reinterpret_cast<void*>(kServer);
   return create(call(server, lineOf(__func__, name)), client);
 }
 
