@@ -10,12 +10,17 @@
 #include <set>
 
 #include "gsd/host.h"
-#include "harness/private_network.h"
 #include "harness/rig.h"
 #include "tq4/flat.h"
 #include "tq4/mpi_qrx.h"
 #include "tq4/mpi_v2.h"
 #include "tq4/panotest.h"
+
+#ifdef _WIN32
+#include "platform/adapters.h"
+#else
+#include "harness/private_network.h"
+#endif
 
 namespace tq4::test {
 namespace {
@@ -178,7 +183,23 @@ bool isFailure(const Export& function, int result) {
 }
 
 // Searches, pings and openers have nowhere to go from here, should one of them set out.
-class BadArguments : public PrivateNetworkTest {
+#ifdef _WIN32
+// Windows has no network namespaces, so the sweep runs only where the PC has no adapter but loopback, as under
+// tests/with_wine. An empty list may come as none.
+class Isolated : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto adapters = platform::networkAdapters();
+    if (adapters && !adapters->empty()) {
+      GTEST_SKIP() << "This PC has a network adapter: " << adapters->front().description;
+    }
+  }
+};
+#else
+using Isolated = PrivateNetworkTest;
+#endif
+
+class BadArguments : public Isolated {
  protected:
   // As counts, sizes and addresses: whichever gets further into an export.
   static constexpr int kNumbers[] = {1, 1000};
