@@ -20,6 +20,7 @@ TEST_P(Services, StopsAndRestarts) {
 
 TEST_P(Services, RefusedModeChangesAreReported) {
   EXPECT_EQ(call(MPI_V2_MPI_Neustart), kWrongState);
+  EXPECT_EQ(call(MPI_V2_MPI_Wiederanlauf), kWrongState);
   cpu.setMode(Mode::Stop);
   EXPECT_EQ(call(MPI_V2_MPI_Stop), kWrongState);
 
@@ -30,6 +31,9 @@ TEST_P(Services, RefusedModeChangesAreReported) {
   cpu.protect(sim::Protection::Write, "secret");
   for (const auto change : {MPI_V2_MPI_Stop, MPI_V2_MPI_Neustart, MPI_V2_MPI_Wiederanlauf}) {
     EXPECT_EQ(call(change), kProtected);
+    // Any error word of that class is the wrong state.
+    cpu.inject(sim::fault::refuse(0x8404));
+    EXPECT_EQ(call(change), kWrongState);
   }
 }
 

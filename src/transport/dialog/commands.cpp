@@ -1,6 +1,18 @@
 #include "transport/dialog/commands.h"
 
 namespace tq4::dialog {
+namespace {
+
+// A PLC refuses a change of mode in the wrong state with a two-byte parameter rather than an error word, or with an
+// error word of that class.
+ErrorWord modeChangeVerdict(Bytes answer) {
+  const ErrorWord verdict = pdu::ackError(answer);
+  const bool wrongState = lowByte(ByteReader{answer}.u16At(pdu::kParameterLength)) == 2 ||
+                          highByte(verdict) == highByte(errors::kWrongPlcState);
+  return wrongState ? errors::kWrongPlcState : verdict;
+}
+
+}  // namespace
 
 int setUpCommunication(Link& link, std::uint8_t parallelJobsOfPlc, const Steps& steps, ErrorWord& error) {
   TMPI_V2Class& connection = link.connection();
@@ -62,10 +74,7 @@ int changeMode(Link& link, Bytes request, const Steps& steps, ErrorWord& error) 
   } else if (answer.u8At(pdu::kAckFunction) != ByteReader{request}.u8At(pdu::kJobFunction)) {
     return steps.function;
   }
-  // The PLC refuses in the wrong mode with a two-byte parameter rather than an error word.
-  const bool wrongState =
-      lowByte(answer.u16At(pdu::kParameterLength)) == 2 || highByte(verdict) == highByte(errors::kWrongPlcState);
-  error = wrongState ? errors::kWrongPlcState : verdict;
+  error = modeChangeVerdict(exchange.pdu());
   return exchange.finish(steps.confirm);
 }
 
@@ -75,8 +84,11 @@ int hotRestart(Link& link, const Steps& steps, ErrorWord& error) {
     return exchange.result();
   }
   // CPUs that have no hot restart refuse it with a plain acknowledgement.
-  error = pdu::ackError(exchange.pdu());
-  return error != 0 || exchange.isAckData() ? exchange.finish(steps.confirm) : steps.header;
+  if (pdu::ackError(exchange.pdu()) == 0 && !exchange.isAckData()) {
+    return steps.header;
+  }
+  error = modeChangeVerdict(exchange.pdu());
+  return exchange.finish(steps.confirm);
 }
 
 int compress(Link& link, const Steps& steps, ErrorWord& error) {

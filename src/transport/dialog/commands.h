@@ -14,8 +14,9 @@ enum class ClasslessCode { Ignored, Refusal };
 int accessVariables(Link& link, const pdu::VariableJob& job, const Steps& steps, ByteWriter& data, ErrorWord& error,
                     ClasslessCode classless = ClasslessCode::Ignored);
 
-// Stop and warm restart. Uses Steps::function.
+// Stop and warm restart. Uses Steps::function. A refusal in the wrong state is error word 0x8402.
 int changeMode(Link& link, Bytes request, const Steps& steps, ErrorWord& error);
+// The same verdicts, but the function is not compared, and any answer with an error word is taken.
 int hotRestart(Link& link, const Steps& steps, ErrorWord& error);
 int compress(Link& link, const Steps& steps, ErrorWord& error);
 int copyRamToRom(Link& link, const Steps& steps, ErrorWord& error);

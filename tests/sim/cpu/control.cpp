@@ -6,7 +6,7 @@
 namespace tq4::sim {
 namespace {
 
-// A stop or warm restart that cannot be made is answered without an error word, by a reason behind the function code.
+// A change of mode that cannot be made is answered without an error word, by a reason behind the function code.
 enum class Reason : std::uint8_t { SwitchAtStop = 0x02, AlreadyRunning = 0x03, AlreadyStopped = 0x07 };
 
 void decline(Exchange& exchange, Reason reason) {
@@ -45,7 +45,8 @@ void deleteBlock(Exchange& exchange, View argument) {
   exchange.confirm();
 }
 
-void warmRestart(Exchange& exchange) {
+// Warm and hot restart alike.
+void restart(Exchange& exchange) {
   if (exchange.state.mode == Mode::Run) {
     decline(exchange, Reason::AlreadyRunning);
   } else if (exchange.state.modeSwitch == ModeSwitch::Stop) {
@@ -86,7 +87,7 @@ void invokeProgram(Exchange& exchange) {
     return;
   }
   if (program == "P_PROGRAM") {
-    warmRestart(exchange);
+    restart(exchange);
   } else if (program == "_INSE") {
     insertBlock(exchange, argument);
   } else if (program == "_DELE") {
@@ -117,12 +118,7 @@ void hotRestart(Exchange& exchange) {
   if (!mayChange(exchange)) {
     return;
   }
-  if (exchange.state.mode == Mode::Run || exchange.state.modeSwitch == ModeSwitch::Stop) {
-    exchange.refuse(error::kWrongState);
-  } else {
-    exchange.state.changeMode(Mode::Run);
-    exchange.confirm();
-  }
+  restart(exchange);
 }
 
 void resetMemory(Exchange& exchange) {
