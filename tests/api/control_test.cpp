@@ -60,6 +60,31 @@ TEST_P(Services, MemoryResetKeepsOnlyWhatWasCopiedToRom) {
   EXPECT_EQ(call(MPI_V2_MPI_Neustart), kDone);
 }
 
+// The answer to the setup echoes its function behind the error code, and only these two bytes count.
+TEST_P(Services, SetupIsRefusedByAnErrorCodeNotByAClassAlone) {
+  if (GetParam().kind == TQ4_S7ONLINE) {
+    GTEST_SKIP() << "this transport judges the answer to the setup in its own way";
+  }
+  const struct {
+    std::size_t offset;
+    std::uint8_t value;
+    bool connects;
+  } answers[] = {{10, 0x81, true}, {11, 0x01, false}, {12, 0xF1, false}};
+  for (const auto& answer : answers) {
+    cpu.inject(sim::fault::setByte(answer.offset, answer.value),
+               [](sim::View pdu) { return pdu.size() > 12 && pdu[1] == 3 && pdu[12] == 0xF0; });
+    if (answer.connects) {
+      EXPECT_NO_THROW(station.reconnect()) << answer.offset;
+    } else {
+      EXPECT_ANY_THROW(station.reconnect()) << answer.offset;
+    }
+    EXPECT_EQ(cpu.armedFaults(), 0U);
+  }
+  station.reconnect();
+  sim::Buffer time(8);
+  EXPECT_EQ(call(MPI_V2_MPI_UhrzeitAuslesen, time.data()), kDone);
+}
+
 TEST_P(Services, SetsAndReadsTheClock) {
   sim::Buffer time = hex("99 12 31 23 59 58 76 56");
   EXPECT_EQ(call(MPI_V2_MPI_UhrzeitUebergeben, time.data()), kDone);

@@ -22,7 +22,8 @@ int setUpCommunication(Link& link, std::uint8_t parallelJobsOfPlc, const Steps& 
     return exchange.result();
   }
   ByteReader answer{exchange.pdu()};
-  if (answer.u8At(pdu::kAckFunction) != pdu::kSetupCommunication || pdu::ackError(exchange.pdu()) != 0) {
+  // The function is echoed behind the error code; the class in front of them does not count.
+  if (answer.u8At(pdu::kAckFunction) != pdu::kSetupCommunication || lowByte(pdu::ackError(exchange.pdu())) != 0) {
     return steps.function;
   }
   const std::uint16_t granted = answer.u16At(pdu::kGrantedPduSize);
