@@ -60,6 +60,18 @@ TEST_P(Services, MemoryResetKeepsOnlyWhatWasCopiedToRom) {
   EXPECT_EQ(call(MPI_V2_MPI_Neustart), kDone);
 }
 
+TEST_P(Services, CopiesToRomOnAnAnswerOfAnotherTypeWithoutAnErrorWord) {
+  cpu.setMode(Mode::Stop);
+  cpu.putDb(1, hex("1111"));
+  cpu.inject(sim::fault::setByte(1, 0x07));
+  EXPECT_EQ(call(MPI_V2_MPI_RamNachRomUebertragen), kDone);
+  EXPECT_EQ(cpu.armedFaults(), 0U);
+
+  // An ack-data answer has to be the one to the request.
+  cpu.inject(sim::fault::setByte(4, 0x01));
+  EXPECT_LT(call(MPI_V2_MPI_RamNachRomUebertragen).result, 0);
+}
+
 // The answer to the setup echoes its function behind the error code, and only these two bytes count.
 TEST_P(Services, SetupIsRefusedByAnErrorCodeNotByAClassAlone) {
   if (GetParam().kind == TQ4_S7ONLINE) {

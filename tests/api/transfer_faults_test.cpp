@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(, TransferFaults, testing::ValuesIn(transports()), test
 
 const sim::Fault kOtherReference = fault::setByte(4, 0x01);
 const sim::Fault kOtherName = fault::setByte(25, '9');
+const sim::Fault kAnotherType = fault::setByte(1, 0x07);
 
 TEST_P(TransferFaults, OfAnUpload) {
   cpu.putBlock(image);
@@ -128,6 +129,24 @@ TEST_P(TransferFaults, ThatTheCpuReportsEndTheTransferWithItsWord) {
     EXPECT_EQ(upload(), refusedWith(0xD241)) << answer;
   }
   EXPECT_EQ(upload(), kDone);
+}
+
+// Only an ack-data answer has to belong to the request; any other carries a refusal or nothing to object to.
+TEST_P(TransferFaults, GoOnPastAnAnswerOfAnotherTypeWithoutAnErrorWord) {
+  cpu.inject(kAnotherType);
+  EXPECT_EQ(download(), kDone);
+  EXPECT_EQ(cpu.block(kDb), image);
+
+  cpu.inject(kAnotherType);
+  EXPECT_EQ(sendProgram(), kDone);
+
+  // The answers to the start and to the end of the upload.
+  for (const std::size_t answer : {0, 4}) {
+    cpu.inject(kAnotherType, answer);
+    EXPECT_EQ(upload(), kDone) << answer;
+    EXPECT_EQ(length, GetParam().answerPrefix + 18 + image.size()) << answer;
+  }
+  EXPECT_EQ(cpu.armedFaults(), 0U);
 }
 
 TEST_P(TransferFaults, NeverLetAnUploadOutgrowItsBuffer) {

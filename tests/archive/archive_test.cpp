@@ -199,6 +199,15 @@ TEST_P(Archives, ReportTheErrorWithWhichTheCpuEndsTheDownload) {
   EXPECT_THAT(progress, ElementsAre(222, 444));
 }
 
+TEST_P(Archives, GoOnPastAnAnswerOfAnotherTypeWithoutAnErrorWord) {
+  cpu.inject(sim::fault::setByte(1, 0x07), with(0x1A));
+  EXPECT_EQ(send(pattern(600)), kDone);
+  EXPECT_EQ(cpu.armedFaults(), 0U);
+  const std::optional<Buffer> stored = cpu.block(kArchive);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->size(), headSize() + 600 + 36);
+}
+
 TEST_P(Archives, ReportAnErrorInTheMiddleOfTheUploadAndLeaveWhatCame) {
   const Buffer content = pattern(1000);
   ASSERT_EQ(send(content), kDone);

@@ -80,9 +80,11 @@ bool Exchange::askForAckOrAckData(Bytes job, const Steps& steps) {
 }
 
 bool Exchange::isAckOrAckData() const {
-  const bool plainAck = pdu::typeOf(pdu()) == pdu::Type::Ack && pdu().size() >= pdu::kAckHeaderSize;
-  const bool refusal = pdu::typeOf(pdu()) != pdu::Type::AckData && pdu::ackError(pdu()) != 0;
-  return isAckData() || plainAck || refusal;
+  // Only an ack-data answer can be told to belong to another request. Any other brings its verdict where an ack-data
+  // answer has its error word, and must be long enough to have one.
+  const pdu::Type type = pdu::typeOf(pdu());
+  const bool other = type != pdu::Type::None && type != pdu::Type::AckData && pdu().size() >= pdu::kAckHeaderSize;
+  return isAckData() || other;
 }
 
 bool Exchange::isAckData() const { return received_.inSequence && pdu::isAckData(pdu(), reference_); }

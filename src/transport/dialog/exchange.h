@@ -84,7 +84,7 @@ class Exchange {
   // ask() and the header check.
   bool askForAckData(Bytes job, const Steps& steps);
   bool askForResponse(Bytes job, const Steps& steps, Secret secret = {});
-  // As askForAckData(), but takes any other type of answer for a refusal, whose error word stands in the same place.
+  // As askForAckData(), but also takes any other type of answer, whose error word stands in the same place.
   bool askForAckOrAckData(Bytes job, const Steps& steps);
 
   // The PDU last received.
