@@ -74,6 +74,16 @@ const sim::Fault kOtherReference = fault::setByte(4, 0x01);
 const sim::Fault kOtherName = fault::setByte(25, '9');
 const sim::Fault kAnotherType = fault::setByte(1, 0x07);
 
+// The job by which the CPU ends a download, with its reason.
+const sim::Fault kEndedWithAnError = fault::rewrite([](Buffer& job) {
+  job.at(10) = 0x1C;
+  sim::setWord(job, 12, 0xD219);
+});
+const sim::Fault kRefusedByAnotherFunction = fault::rewrite([](Buffer& answer) {
+  sim::setWord(answer, 10, 0xD241);
+  answer.at(12) = 0x29;
+});
+
 TEST_P(TransferFaults, OfAnUpload) {
   cpu.putBlock(image);
   expectCodes([&] { return upload(); },
@@ -90,22 +100,28 @@ TEST_P(TransferFaults, OfAnUpload) {
 }
 
 TEST_P(TransferFaults, OfABlockDownload) {
-  expectCodes([&] { return download(); }, {{"request: another reference", 0, kOtherReference, {-9, -6, -9}},
-                                           {"first job: ended", 1, fault::setByte(10, 0x1C), {-14, -12, -14}},
-                                           {"first job: another block", 1, kOtherName, {-15, -13, -15}},
-                                           {"first job: no name", 1, fault::cutTo(26), {-15, -13, -15}},
-                                           {"ended too early", 2, fault::setByte(10, 0x1C), {-27, -25, -27}},
-                                           {"second job: another block", 2, kOtherName, {-28, -26, -28}},
-                                           {"not ended", 4, fault::setByte(10, 0x1B), {-27, -25, -27}},
-                                           {"insert: another function", 5, fault::setByte(12, 0x29), {-46, -39, -46}}});
+  expectCodes([&] { return download(); },
+              {{"request: another reference", 0, kOtherReference, {-9, -6, -9}},
+               {"first job: ended", 1, fault::setByte(10, 0x1C), {-14, -12, -14}},
+               {"first job: another block", 1, kOtherName, {-15, -13, -15}},
+               {"first job: no name", 1, fault::cutTo(26), {-15, -13, -15}},
+               {"ended too early", 2, fault::setByte(10, 0x1C), {-27, -25, -27}},
+               {"second job: another block", 2, kOtherName, {-28, -26, -28}},
+               {"not ended", 4, fault::setByte(10, 0x1B), {-27, -25, -27}},
+               {"insert: another function", 5, fault::setByte(12, 0x29), {-46, -39, -46}},
+               {"first job: ended with an error", 1, kEndedWithAnError, {-14, -12, -14}},
+               {"ended too early with an error", 2, kEndedWithAnError, {-27, -25, -27}},
+               {"insert: refused by another function", 5, kRefusedByAnotherFunction, {-46, -39, -46}}});
 }
 
 TEST_P(TransferFaults, OfAProgramDownload) {
-  expectCodes([&] { return sendProgram(); }, {{"first job: another file", 1, kOtherName, {-15, -13, -15}},
-                                              {"ended too early", 2, fault::setByte(10, 0x1C), {-27, -26, -27}},
-                                              {"second job: another file", 2, kOtherName, {-15, -27, -15}},
-                                              {"not ended", 4, fault::setByte(10, 0x1B), {-27, -25, -27}},
-                                              {"second job: silence", 2, fault::drop(), {-25, -24, -26}}});
+  expectCodes([&] { return sendProgram(); },
+              {{"first job: another file", 1, kOtherName, {-15, -13, -15}},
+               {"ended too early", 2, fault::setByte(10, 0x1C), {-27, -26, -27}},
+               {"second job: another file", 2, kOtherName, {-15, -27, -15}},
+               {"not ended", 4, fault::setByte(10, 0x1B), {-27, -25, -27}},
+               {"second job: silence", 2, fault::drop(), {-25, -24, -26}},
+               {"ended too early with an error", 2, kEndedWithAnError, {-27, -26, -27}}});
 }
 
 // Each refusal is acknowledged, so the next transfer finds the link in step.

@@ -81,11 +81,10 @@ class Download {
       return false;
     }
     const DownloadJob job = pdu::parseDownloadJob(exchange_.pdu(), file.request);
-    // Taken first: a PLC that breaks the download off says why.
-    noteError(job.error);
     if (job.function != expected) {
       return exchange_.fail(expected == DownloadJob::Ended ? steps_.notEnded : steps.notNextPart);
     }
+    noteError(job.error);
     plcReference_ = job.reference;
     return job.namesTheFile ? exchange_.confirm(steps.confirm) : exchange_.fail(steps.name);
   }
@@ -120,12 +119,12 @@ class Download {
     if (!answerDue || !exchange_.receive(Expect::Answer, steps.receive)) {
       return;
     }
-    noteError(pdu::ackError(exchange_.pdu()));
-    if (ByteReader{exchange_.pdu()}.u8At(pdu::kAckFunction) == pdu::kPiService) {
-      exchange_.finish(steps.confirm);
-    } else {
+    if (ByteReader{exchange_.pdu()}.u8At(pdu::kAckFunction) != pdu::kPiService) {
       exchange_.fail(steps.function);
+      return;
     }
+    noteError(pdu::ackError(exchange_.pdu()));
+    exchange_.finish(steps.confirm);
   }
 
   void noteError(ErrorWord verdict) { error_ = verdict != 0 ? verdict : error_; }
