@@ -10,7 +10,7 @@ TQ4_API short MPI_V2_MPI_Stop(int id, short* error);
 /* Warm restart. Error word 0x8402: the CPU is running already, or its mode switch does not allow it. */
 TQ4_API short MPI_V2_MPI_Neustart(int id, short* error);
 
-/* Hot restart. A CPU that has none answers with an error word. */
+/* Hot restart. Error word 0x8402 as for the warm restart; a CPU that has none answers with an error word of its own. */
 TQ4_API short MPI_V2_MPI_Wiederanlauf(int id, short* error);
 
 /* Memory reset of a CPU in STOP. Takes seconds; where the reset ends the connection, it is built up again to the same
