@@ -1,6 +1,5 @@
 #include "transport/serial/adapter.h"
 
-#include "pdu/counters.h"
 #include "platform/serial_port.h"
 
 namespace tq4::test {
@@ -17,23 +16,6 @@ std::chrono::microseconds ImpatientClock::now() {
   }
   lastAsked_ = platform::systemClock().now();
   return inner_.now() + leaps * kLeap;
-}
-
-Counters Counters::advancedBy(int exchanges, int answers) const {
-  Counters advanced = *this;
-  for (int exchange = 0; exchange < exchanges; ++exchange) {
-    pdu::S7_FolgenummerSendenWeiter(advanced.request);
-    pdu::S7_PDUReferenzWeiter(advanced.reference);
-  }
-  for (int taken = 0; taken < exchanges + answers; ++taken) {
-    pdu::S7_FolgenummerEmpfangenWeiter(advanced.answer);
-  }
-  return advanced;
-}
-
-void PrintTo(const Counters& counters, std::ostream* out) {
-  *out << std::hex << "request " << counters.request << ", answer " << counters.answer << ", reference "
-       << counters.reference << std::dec;
 }
 
 Adapter::Adapter() : Connected{serialTransport()} {
@@ -63,10 +45,6 @@ std::vector<long> Adapter::pauses() {
   }
   station.clock.clearSleeps();
   return milliseconds;
-}
-
-Counters Adapter::counters() const {
-  return {connection.FolgenummerSenden, connection.FolgenummerEmpfangen, connection.PDUReferenz};
 }
 
 sim::Buffer Adapter::lastConnectRequest() {

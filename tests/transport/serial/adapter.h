@@ -3,6 +3,7 @@
 
 #include "api/services.h"
 #include "core/instances.h"
+#include "harness/counters.h"
 #include "harness/rigs/serial_rig.h"
 
 namespace tq4::test {
@@ -30,19 +31,6 @@ class ImpatientClock final : public platform::Clock {
   std::chrono::microseconds lastAsked_ = platform::systemClock().now();
 };
 
-// The connection's request and answer sequence numbers and its PDU reference.
-struct Counters {
-  std::uint16_t request = 0;
-  std::uint16_t answer = 0;
-  std::uint16_t reference = 0;
-
-  bool operator==(const Counters&) const = default;
-  // After that many more exchanges, and that many more answers beside them.
-  [[nodiscard]] Counters advancedBy(int exchanges, int answers = 0) const;
-};
-
-void PrintTo(const Counters& counters, std::ostream* out);
-
 class Adapter : public testing::Test, protected Connected {
  protected:
   Adapter();
@@ -59,7 +47,7 @@ class Adapter : public testing::Test, protected Connected {
   std::vector<long> pauses();
   // The last connect request since the log was cleared.
   sim::Buffer lastConnectRequest();
-  [[nodiscard]] Counters counters() const;
+  [[nodiscard]] Counters counters() const { return countersOf(id); }
 
   TMPI_V2Class& connection = *findInstance(id);
   sim::PcAdapter& adapter = static_cast<SerialRig&>(station.rig()).adapter;
