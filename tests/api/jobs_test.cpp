@@ -1,4 +1,7 @@
+#include <functional>
+
 #include "api/services.h"
+#include "harness/counters.h"
 #include "harness/job_records.h"
 
 namespace tq4::test {
@@ -318,5 +321,60 @@ TEST_P(Services, BlockStatusShowsTheStatementsExecuted) {
   }
 }
 
+// What a poll gives when the push that comes names another job, and whether its request counts all the same. The
+// answer to the poll itself always counts.
+struct WrongPush {
+  int result;
+  bool counts;
+};
+
+WrongPush afterAWrongPush(const Transport& transport, bool control) {
+  switch (transport.kind) {
+    case TQ4_PC_ADAPTER: return {-14, false};
+    case TQ4_NETLINK_PRO: return {control ? -14 : -10, false};
+    case TQ4_S7ONLINE: return {control ? -14 : -10, !control};
+    default: return {-10, true};
+  }
+}
+
+// The push names its job in the high byte of its subfunction and sequence number.
+TEST_P(Services, APushOfAnotherJobFailsThePoll) {
+  cpu.putBlock(sim::makeBlock({sim::BlockType::FC, 5}, pattern(40)));
+  Records<Variable> list{{variable(0x0101, 20, 1, 0x5A)}};
+  Answer answer;
+  int pending = 0;
+  unsigned short job = 0;
+  WatchedBlock block{id, false};
+  struct Job {
+    const char* name;
+    bool control;
+    std::function<void()> start;
+    std::function<Outcome()> poll;
+  };
+  const Job jobs[] = {
+      {"status", false, [&] { job = startJob(MPI_V2_MPI_EinleitungStatusVarKontinuierlich, id, list); },
+       [&] {
+         return call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.bytes.data(), &answer.length, job, &pending);
+       }},
+      {"control", true, [&] { job = startJob(MPI_V2_MPI_EinleitungSteuernVarKontinuierlich, id, list); },
+       [&] {
+         return call(MPI_V2_MPI_SteuernVarKontinuierlichAufrufen, answer.bytes.data(), &answer.length, job, &pending,
+                     0);
+       }},
+      {"block status", false, [&] { ASSERT_EQ(block.start(), kDone); }, [&] { return block.poll(); }},
+  };
+
+  for (const Job& kind : jobs) {
+    SCOPED_TRACE(kind.name);
+    kind.start();
+    cpu.inject(sim::fault::rewrite([](sim::Buffer& pdu) { pdu.at(16) ^= 0x80; }),
+               [](sim::View pdu) { return pdu[1] == 7 && pdu.size() > 16 && pdu[15] == 0x01; });
+    const Counters before = countersOf(id);
+    const WrongPush expected = afterAWrongPush(GetParam(), kind.control);
+    EXPECT_EQ(kind.poll().result, expected.result);
+    EXPECT_EQ(countersOf(id), before.advancedBy(expected.counts ? 1 : 0, expected.counts ? 0 : 1));
+    station.reconnect();
+  }
+}
 }  // namespace
 }  // namespace tq4::test

@@ -15,7 +15,8 @@ using dialog::Reference;
 constexpr dialog::Steps kUsual{.send = -2, .receive = -8, .header = -9, .function = -10};
 constexpr dialog::Steps kDirectory{.send = -1, .receive = -2, .header = -2};
 constexpr dialog::Steps kWaived{.send = -2, .receive = -8, .header = -8, .reference = Reference::Waived};
-constexpr dialog::PushSteps kPush{.receive = -14, .header = -14};
+// A control poll whose push does not come, or is not its job's, counts nothing.
+constexpr dialog::PushSteps kPush{.receive = -14, .header = -14, .countsWrongPush = false};
 constexpr dialog::PushSteps kCyclicPush{.receive = -8, .header = -10};
 
 int accessVariables(TMPI_V2Class& connection, const pdu::VariableJob& job, ByteWriter& data, ErrorWord& error) {
