@@ -1,4 +1,5 @@
 #include <functional>
+#include <optional>
 
 #include "api/services.h"
 #include "harness/counters.h"
@@ -321,24 +322,52 @@ TEST_P(Services, BlockStatusShowsTheStatementsExecuted) {
   }
 }
 
-// What a poll gives when the push that comes names another job, and whether its request counts all the same. The
-// answer to the poll itself always counts.
-struct WrongPush {
+// The ways in which the push that a poll waits for goes wrong.
+enum class PushFault {
+  OtherJob,    // it names another job, in the high byte of its subfunction and sequence number
+  Missing,     // it does not come in time
+  Unreadable,  // the link cannot take it
+};
+
+// What a poll gives when its push goes wrong, and whether its request counts all the same. The answer to the poll
+// itself always counts.
+struct FailedPoll {
   int result;
   bool counts;
 };
 
-WrongPush afterAWrongPush(const Transport& transport, bool control) {
+FailedPoll afterAFailedPush(const Transport& transport, bool control, PushFault fault) {
+  const bool netLinkPro = transport.kind == TQ4_NETLINK_PRO;
+  switch (fault) {
+    case PushFault::OtherJob:
+      switch (transport.kind) {
+        case TQ4_PC_ADAPTER: return {-14, false};
+        case TQ4_NETLINK_PRO: return {control ? -14 : -10, false};
+        case TQ4_S7ONLINE: return {control ? -14 : -10, !control};
+        default: return {-10, true};
+      }
+    case PushFault::Missing:
+      if (control && (netLinkPro || transport.kind == TQ4_S7ONLINE)) {
+        return {-14, false};
+      }
+      return {0, !netLinkPro};
+    case PushFault::Unreadable: break;
+  }
+  return {-10, true};
+}
+
+// Or none where the link takes whatever push the CPU sends.
+std::optional<sim::Fault> unreadablePush(const Transport& transport) {
   switch (transport.kind) {
-    case TQ4_PC_ADAPTER: return {-14, false};
-    case TQ4_NETLINK_PRO: return {control ? -14 : -10, false};
-    case TQ4_S7ONLINE: return {control ? -14 : -10, !control};
-    default: return {-10, true};
+    // Longer than a Brenta line takes.
+    case TQ4_BRENTA_SERIAL: return sim::fault::rewriteFrame([](sim::Buffer& pdu) { pdu.resize(400); });
+    // Marked as continued in a further NetLink telegram.
+    case TQ4_NETLINK: return sim::fault::rewriteFrame([](sim::Buffer& message) { message.at(15) = 0xF0; });
+    default: return std::nullopt;
   }
 }
 
-// The push names its job in the high byte of its subfunction and sequence number.
-TEST_P(Services, APushOfAnotherJobFailsThePoll) {
+TEST_P(Services, APollWhosePushFailsCountsAsTheTransportDoes) {
   cpu.putBlock(sim::makeBlock({sim::BlockType::FC, 5}, pattern(40)));
   Records<Variable> list{{variable(0x0101, 20, 1, 0x5A)}};
   Answer answer;
@@ -363,17 +392,37 @@ TEST_P(Services, APushOfAnotherJobFailsThePoll) {
        }},
       {"block status", false, [&] { ASSERT_EQ(block.start(), kDone); }, [&] { return block.poll(); }},
   };
+  const auto isPush = [](sim::View pdu) { return pdu[1] == 7 && pdu.size() > 16 && pdu[15] == 0x01; };
+  const std::pair<const char*, PushFault> faults[] = {
+      {"another job's", PushFault::OtherJob}, {"missing", PushFault::Missing}, {"unreadable", PushFault::Unreadable}};
 
-  for (const Job& kind : jobs) {
-    SCOPED_TRACE(kind.name);
-    kind.start();
-    cpu.inject(sim::fault::rewrite([](sim::Buffer& pdu) { pdu.at(16) ^= 0x80; }),
-               [](sim::View pdu) { return pdu[1] == 7 && pdu.size() > 16 && pdu[15] == 0x01; });
-    const Counters before = countersOf(id);
-    const WrongPush expected = afterAWrongPush(GetParam(), kind.control);
-    EXPECT_EQ(kind.poll().result, expected.result);
-    EXPECT_EQ(countersOf(id), before.advancedBy(expected.counts ? 1 : 0, expected.counts ? 0 : 1));
-    station.reconnect();
+  const std::optional<sim::Fault> unreadable = unreadablePush(GetParam());
+
+  for (const auto& [faultName, fault] : faults) {
+    if (fault == PushFault::Unreadable && !unreadable) {
+      continue;
+    }
+    for (const Job& kind : jobs) {
+      SCOPED_TRACE(std::string{faultName} + " push, " + kind.name);
+      kind.start();
+      switch (fault) {
+        case PushFault::OtherJob:
+          cpu.inject(sim::fault::rewrite([](sim::Buffer& pdu) { pdu.at(16) ^= 0x80; }), isPush);
+          break;
+        case PushFault::Missing:
+          cpu.holdPushes(true);
+          station.setTimeout(kShortTimeout);
+          break;
+        case PushFault::Unreadable: cpu.inject(*unreadable, isPush); break;
+      }
+      const Counters before = countersOf(id);
+      const FailedPoll expected = afterAFailedPush(GetParam(), kind.control, fault);
+      EXPECT_EQ(kind.poll().result, expected.result);
+      EXPECT_EQ(countersOf(id), before.advancedBy(expected.counts ? 1 : 0, expected.counts ? 0 : 1));
+      cpu.holdPushes(false);
+      station.setTimeout(kPatientTimeout);
+      station.reconnect();
+    }
   }
 }
 }  // namespace

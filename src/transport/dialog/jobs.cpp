@@ -132,7 +132,7 @@ int pollJob(Link& link, const Poll& poll, const Cycle& cycle, const Steps& steps
       return exchange.result();
     }
     error = error != 0 ? error : cycle.pending;
-    return endWith(0);
+    return pushSteps.countsMissingPush ? endWith(0) : 0;
   }
   if (!exchange.isPush({pdu::kProgramGroup, highByte(poll.job)})) {
     return pushSteps.countsWrongPush ? endWith(pushSteps.header) : pushSteps.header;

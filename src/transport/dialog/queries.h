@@ -10,8 +10,9 @@ struct PushSteps {
   StepCode receive;
   int header = -1;
   StepCode confirm;
-  // Whether a poll whose push is not its job's counts its request all the same.
+  // Whether a poll counts its request all the same when its push is not its job's, or does not come in time.
   bool countsWrongPush = true;
+  bool countsMissingPush = true;
 };
 
 // What becomes of an SZL read that the PLC refuses. Its error word is passed on either way.

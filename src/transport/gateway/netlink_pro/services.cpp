@@ -20,7 +20,8 @@ constexpr Steps kAnyReference{
     .send = -2, .receive = kUnanswered, .header = kUnanswered, .reference = Reference::Waived};
 // A poll counts its request only once its job's push has come.
 constexpr dialog::PushSteps kPush{.receive = -14, .header = -14, .countsWrongPush = false};
-constexpr dialog::PushSteps kCyclicPush{.receive = kUnanswered, .header = -10, .countsWrongPush = false};
+constexpr dialog::PushSteps kCyclicPush{
+    .receive = kUnanswered, .header = -10, .countsWrongPush = false, .countsMissingPush = false};
 
 // A host may also give a request with this gateway's head, and still with the length that it had with an adapter's.
 std::optional<Bytes> NetLinkPro_BefehlUmformatieren(Bytes request) {
