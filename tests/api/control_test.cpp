@@ -72,16 +72,14 @@ TEST_P(Services, CopiesToRomOnAnAnswerOfAnotherTypeWithoutAnErrorWord) {
   EXPECT_LT(call(MPI_V2_MPI_RamNachRomUebertragen).result, 0);
 }
 
-// The answer to the setup echoes its function behind the error code, and only these two bytes count.
+// The answer to the setup echoes its function behind the error code, and only these two bytes count. SIMATIC NET
+// looks at no function, only at the refusal.
 TEST_P(Services, SetupIsRefusedByAnErrorCodeNotByAClassAlone) {
-  if (GetParam().kind == TQ4_S7ONLINE) {
-    GTEST_SKIP() << "this transport judges the answer to the setup in its own way";
-  }
   const struct {
     std::size_t offset;
     std::uint8_t value;
     bool connects;
-  } answers[] = {{10, 0x81, true}, {11, 0x01, false}, {12, 0xF1, false}};
+  } answers[] = {{10, 0x81, true}, {11, 0x01, false}, {12, 0xF1, GetParam().kind == TQ4_S7ONLINE}};
   for (const auto& answer : answers) {
     cpu.inject(sim::fault::setByte(answer.offset, answer.value),
                [](sim::View pdu) { return pdu.size() > 12 && pdu[1] == 3 && pdu[12] == 0xF0; });

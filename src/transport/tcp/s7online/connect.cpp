@@ -86,9 +86,11 @@ int S7Online_KommunikationZumAGAufbauen(TMPI_V2Class& connection, CpuLocation lo
   }
   exchange.advanceAll();
 
+  // The size granted is not taken, but a CPU that refuses the setup leaves no connection to work with. As over the
+  // other links, the refusal is the error code; the class in front of it does not count.
   const Bytes answer = ByteReader{state.S7OnlineEmpfangsblock.data()}.bytesAt(0, answerSize - Block::kHeaderSize);
-  const bool accepted =
-      answer.size() >= pdu::kAckHeaderSize && pdu::typeOf(answer) == pdu::Type::AckData && pdu::ackError(answer) == 0;
+  const bool accepted = answer.size() >= pdu::kAckHeaderSize && pdu::typeOf(answer) == pdu::Type::AckData &&
+                        lowByte(pdu::ackError(answer)) == 0;
   return accepted ? 0 : -7;
 }
 
