@@ -63,31 +63,38 @@ std::optional<BlockStack> BStackDatenAuswerten(Bytes answer) {
   return stack;
 }
 
-std::optional<InterruptStack> UStackDatenAuswerten(Bytes answer) {
+bool UStackDatenAuswerten(Bytes answer, InterruptStack& stack) {
   constexpr std::size_t kRegisters = 24;
   constexpr std::size_t kSecondBlock = 53;
 
+  stack = {};
   const std::optional<DataPart> data = stackOf(answer);
   if (!data) {
-    return std::nullopt;
+    return false;
   }
   ByteReader in{data->rest};
   const std::optional<std::string> firstBlock = blockAt(in, kHeadSize);
-  const std::optional<std::string> secondBlock = blockAt(in, kSecondBlock);
-  if (!firstBlock || !secondBlock) {
-    return std::nullopt;
-  }
-  InterruptStack stack{.firstBlock = *firstBlock,
+  InterruptStack first{.firstBlock = firstBlock.value_or(""),
                        .firstWords = {in.u16At(12), in.u16At(16), in.u16At(18)},
-                       .statusWord = in.u16At(50),
-                       .secondBlock = *secondBlock,
-                       .secondWord = in.u16At(56),
-                       .lastByte = in.u8At(66)};
+                       .statusWord = in.u16At(50)};
   in.skip(kRegisters);
-  for (std::uint32_t& value : stack.registers) {
+  for (std::uint32_t& value : first.registers) {
     value = in.u32();
   }
-  return in.ok() ? std::optional{stack} : std::nullopt;
+  const std::optional<std::string> secondBlock = blockAt(in, kSecondBlock);
+  const std::uint16_t secondWord = in.u16At(56);
+  const std::uint8_t lastByte = in.u8At(66);
+  if (!firstBlock || !in.ok()) {
+    return false;
+  }
+  stack = first;
+  if (!secondBlock) {
+    return false;
+  }
+  stack.secondBlock = *secondBlock;
+  stack.secondWord = secondWord;
+  stack.lastByte = lastByte;
+  return true;
 }
 
 std::optional<LocalStack> LStackDatenAuswerten(Bytes answer) {

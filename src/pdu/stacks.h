@@ -24,7 +24,10 @@ struct InterruptStack {
   std::uint8_t lastByte = 0;
 };
 
-std::optional<InterruptStack> UStackDatenAuswerten(Bytes answer);
+// Takes the values in the order of the answer into `stack`, which starts empty, and stops at a block without a name:
+// when that is the second block, the first and the values behind it up to the second are taken. False when it stops,
+// and for an answer too short for all the values, which gives none.
+bool UStackDatenAuswerten(Bytes answer, InterruptStack& stack);
 
 struct LocalStack {
   std::string block;

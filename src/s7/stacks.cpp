@@ -1,5 +1,7 @@
 #include "s7/stacks.h"
 
+#include <utility>
+
 #include "s7/szl.h"
 
 namespace tq4 {
@@ -12,10 +14,19 @@ constexpr std::size_t kEmptyBlockStack = 40;
 constexpr std::size_t kEmptyInterruptStack = 80;
 constexpr std::size_t kEmptyLocalStack = 30;
 
-// `stack` is set once the stack's answer is evaluated: to what it holds, or, when it cannot be evaluated, to empty
-// values.
+// For the evaluators that take all of a stack or nothing.
+template <class Stack, std::optional<Stack> (*evaluate)(Bytes)>
+bool wholly(Bytes answer, Stack& stack) {
+  std::optional<Stack> taken = evaluate(answer);
+  if (taken) {
+    stack = std::move(*taken);
+  }
+  return taken.has_value();
+}
+
+// `stack` is set once the stack's answer is evaluated: to what the evaluation took, from empty values.
 template <class Ask, class Stack>
-int readStack(TMPI_V2Class& connection, Ask ask, std::size_t emptySize, std::optional<Stack> (*evaluate)(Bytes),
+int readStack(TMPI_V2Class& connection, Ask ask, std::size_t emptySize, bool (*evaluate)(Bytes, Stack&),
               std::optional<Stack>& stack, ErrorWord& error) {
   error = 0;
   pdu::OperatingMode mode{};
@@ -35,11 +46,7 @@ int readStack(TMPI_V2Class& connection, Ask ask, std::size_t emptySize, std::opt
     error = kStackEmpty;
     return 0;
   }
-  stack = evaluate(answer.written());
-  error = stack ? 0 : errors::kEvaluation;
-  if (!stack) {
-    stack.emplace();
-  }
+  error = evaluate(answer.written(), stack.emplace()) ? 0 : errors::kEvaluation;
   return 0;
 }
 
@@ -47,7 +54,7 @@ int readStack(TMPI_V2Class& connection, Ask ask, std::size_t emptySize, std::opt
 
 int GetBStackDatenVomAG(TMPI_V2Class& connection, std::optional<pdu::BlockStack>& stack, ErrorWord& error) {
   const auto ask = [&](ByteWriter& answer) { return connection.BStackDatenAbrufen(answer, error); };
-  return readStack(connection, ask, kEmptyBlockStack, pdu::BStackDatenAuswerten, stack, error);
+  return readStack(connection, ask, kEmptyBlockStack, wholly<pdu::BlockStack, pdu::BStackDatenAuswerten>, stack, error);
 }
 
 int GetUStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t level, std::optional<pdu::InterruptStack>& stack,
@@ -59,7 +66,7 @@ int GetUStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t level, std::optio
 int GetLStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t first, std::uint8_t second,
                         std::optional<pdu::LocalStack>& stack, ErrorWord& error) {
   const auto ask = [&](ByteWriter& answer) { return connection.LStackDatenAbrufen(first, second, answer, error); };
-  return readStack(connection, ask, kEmptyLocalStack, pdu::LStackDatenAuswerten, stack, error);
+  return readStack(connection, ask, kEmptyLocalStack, wholly<pdu::LocalStack, pdu::LStackDatenAuswerten>, stack, error);
 }
 
 }  // namespace tq4

@@ -10,8 +10,9 @@ namespace tq4 {
 
 constexpr std::size_t kStackAnswerCapacity = 1000;
 
-// Each sets `stack` once the stack's answer is evaluated, to empty values when that fails (511); a CPU in RUN, a
-// refusal or an empty stack leave it unset.
+// Each sets `stack` once the stack's answer is evaluated; when that fails (511), to the values that the evaluation
+// took before it stopped (the B- and L-stacks take all or none). A CPU in RUN, a refusal or an empty stack leave it
+// unset.
 int GetBStackDatenVomAG(TMPI_V2Class& connection, std::optional<pdu::BlockStack>& stack, ErrorWord& error);
 int GetUStackDatenVomAG(TMPI_V2Class& connection, std::uint8_t level, std::optional<pdu::InterruptStack>& stack,
                         ErrorWord& error);

@@ -1,5 +1,6 @@
 // Block names, the directory's answers and the stacks.
 #include <array>
+#include <cstring>
 
 #include "pdu/answers.h"
 #include "pdu/stacks.h"
@@ -126,6 +127,17 @@ TEST_F(Stacks, InterruptStackIsTakenApartOrCleared) {
   EXPECT_FALSE(evaluate(stack.shortenedBy(1)));
   EXPECT_STREQ(first.data(), "");
   EXPECT_THAT(d, testing::Each(0));
+
+  // A second block without a name ends the evaluation behind the first block's values.
+  std::strcpy(second.data(), "host");
+  EXPECT_FALSE(
+      evaluate(stackOf("0C0005 0012 EEEE 0016 0018 EEEEEEEE 01000024 00000028 00000032 00000036 00000040"
+                       "00000044 EEEE 0050 EE 090001 0056 EEEEEEEE EEEEEEEE 66")));
+  EXPECT_STREQ(first.data(), "FC005");
+  EXPECT_STREQ(second.data(), "");
+  EXPECT_THAT(w, ElementsAre(0, 0x12, 0x16, 0x18, 0x50));
+  EXPECT_THAT(d, ElementsAre(0x01000024, 0x28, 0x32, 0x36, 0x40, 0x44));
+  EXPECT_EQ(last, 0);
 }
 
 TEST_F(Stacks, LocalDataAreNoMoreThanArrived) {

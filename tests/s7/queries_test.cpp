@@ -309,6 +309,15 @@ TEST_F(Queries, InterruptStackOutputsAreClearedByAFailedEvaluationOnly) {
   });
   EXPECT_EQ(read(), refusedWith(511));
   EXPECT_THAT(outputs(), FieldsAre('\0', '\0', testing::Each(0), 0, 0));
+
+  // Where only the block that was interrupted has no name, the values before it are taken.
+  cpu.with([](sim::State& state) {
+    state.stack = {{.block = {BlockType::FC, 5}, .registers = {.statusWord = 0x0123, .addressRegister2 = 7}},
+                   {.block = {BlockType{9}, 1}, .priority = 1}};
+  });
+  EXPECT_EQ(read(), refusedWith(511));
+  EXPECT_STREQ(blocks[1].data(), "FC005");
+  EXPECT_THAT(outputs(), FieldsAre('\0', 'F', ElementsAre(0, testing::_, testing::_, testing::_, 0x0123), 7, 0));
 }
 
 TEST_F(Queries, LocalDataOutputsAreLeftUnlessTheAnswerWasEvaluated) {

@@ -26,7 +26,8 @@ struct BStackDatenStruct {
 TQ4_API short MPI_V2_MPI_GetBStackDatenVomAG(int id, BStackDatenStruct** entries, short* count, short* error);
 
 /* The interrupt stack of one level. The first block stands at offset 9 and the second at 53; the numbers are named
- * after their offsets. An answer that cannot be evaluated (511) clears all outputs; other failures leave them. */
+ * after their offsets. An answer that cannot be evaluated (511) clears all outputs, except that a second block without
+ * a name leaves those from the first block up to word50 filled; other failures leave them. */
 TQ4_API short MPI_V2_MPI_GetUStackDatenVomAG(int id, unsigned char level, char* secondBlock, unsigned short* word56,
                                              char* firstBlock, unsigned short* word12, unsigned short* word16,
                                              unsigned short* word18, TQ4_ULONG* dword24, TQ4_ULONG* dword28,
@@ -50,7 +51,7 @@ TQ4_API short MPI_V2_MPI_LStackDatenAbrufen(int id, unsigned char* answer, unsig
 TQ4_API bool MPI_V2_MPI_BStackDatenAuswerten(int id, unsigned char* answer, BStackDatenStruct** entries, short* count,
                                              short length);
 
-/* Evaluates a raw interrupt stack. On failure all outputs are cleared. */
+/* Evaluates a raw interrupt stack. On failure the outputs are cleared as for MPI_V2_MPI_GetUStackDatenVomAG. */
 TQ4_API bool MPI_V2_MPI_UStackDatenAuswerten(int id, unsigned char* answer, char* secondBlock, unsigned short* word56,
                                              char* firstBlock, unsigned short* word12, unsigned short* word16,
                                              unsigned short* word18, TQ4_ULONG* dword24, TQ4_ULONG* dword28,

@@ -155,8 +155,9 @@ bool MPI_V2_MPI_UStackDatenAuswerten(int id, unsigned char* answer, char* second
       secondBlock, word56, firstBlock, {word12, word16, word18}, {dword24, dword28, dword32, dword36, dword40, dword44},
       word50,      byte66};
   return outputs.complete() && withConnection(id, false, [&](TMPI_V2Class&) {
-           const auto stack = pdu::UStackDatenAuswerten(hostBytes(answer, length));
-           outputs.store(stack.value_or(pdu::InterruptStack{}));
-           return stack.has_value();
+           pdu::InterruptStack stack;
+           const bool evaluated = pdu::UStackDatenAuswerten(hostBytes(answer, length), stack);
+           outputs.store(stack);
+           return evaluated;
          });
 }
