@@ -17,8 +17,9 @@ struct MPI_DLL_ROUTING_STRUCT {
 #pragma pack(pop)
 static_assert(sizeof(MPI_DLL_ROUTING_STRUCT) == 59, "the routing record is packed");
 
-/* All these functions return false for a null record, and all but MPI_V2_MPIRoutingStructAusDateiLesen, which resets
- * its record first, for one whose IP text has no terminator. */
+/* All these functions return false for a null record. Those that take a record's contents (taking, copying and writing
+ * it to a file) also return false for one whose IP text has no terminator; MPI_V2_MPI_ResetMPIRoutingStruct and
+ * MPI_V2_MPIRoutingStructAusDateiLesen, which reset their record first, do not mind one. */
 
 /* Sets the target of the next MPI_V2_KommunikationZumAGAufbauen with `routing`; a connect without it forgets the
  * target. The rack and the slot share one byte of the connect request: a rack above 7 or a slot above 31 would reach
