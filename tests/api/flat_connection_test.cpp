@@ -112,6 +112,11 @@ TEST_F(Flat, AFailedOpenerLeavesNoConnection) {
   EXPECT_EQ(id_, -1);
 
   char address[] = "127.0.0.1";
+  for (const std::int32_t slot : {-1, 32}) {  // the connect request would name another CPU
+    EXPECT_FALSE(MPI_A_Einleitung_TCP_IP_Direct(&id_, address, slot, &error_));
+    EXPECT_EQ(error_, 510);
+    EXPECT_EQ(id_, -1);
+  }
   EXPECT_FALSE(MPI6_OpenTcpIp(nullptr, address, 2, &error_));
   EXPECT_FALSE(MPI6_OpenTcpIp(&id_, address, 2, nullptr));
   EXPECT_THAT(liveInstances(), IsEmpty());
