@@ -1,11 +1,16 @@
-/* Loaded into qemu's 32-bit guest before Wine. qemu hands a SIGSEGV handler a context whose trap number is -1, where
- * Wine needs the processor's: 14 to handle a page fault, 13 for a general protection fault. */
+/* Loaded into qemu's 32-bit guest before Wine: it mends what qemu's user mode answers unlike the kernel. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
+#include <linux/sockios.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <ucontext.h>
 
+/* qemu hands a SIGSEGV handler a context whose trap number is -1, where Wine needs the processor's: 14 to handle a
+ * page fault, 13 for a general protection fault. */
 static void (*wineHandler)(int, siginfo_t*, void*);
 
 static void withTrapNumber(int signal, siginfo_t* info, void* context) {
@@ -26,6 +31,22 @@ int sigaction(int signal, const struct sigaction* action, struct sigaction* old)
     action = &wrapped;
   }
   return next(signal, action, old);
+}
+
+/* qemu passes no ethtool request on and answers "not a terminal", which libpcap takes for a broken adapter, and so it
+ * lists no adapter at all wherever there is one besides loopback. The kernel says "not supported" for a driver that
+ * cannot tell, which libpcap accepts. */
+int ioctl(int file, unsigned long request, ...) {
+  int (*next)(int, unsigned long, void*) = dlsym(RTLD_NEXT, "ioctl");
+  va_list rest;
+  va_start(rest, request);
+  void* argument = va_arg(rest, void*);
+  va_end(rest);
+  const int result = next(file, request, argument);
+  if (result == -1 && request == SIOCETHTOOL && errno == ENOTTY) {
+    errno = EOPNOTSUPP;
+  }
+  return result;
 }
 
 /* What Wine starts natively, such as its server, must not be handed a 32-bit library. */
