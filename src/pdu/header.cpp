@@ -21,6 +21,17 @@ Type typeOf(Bytes pdu) {
   return in.u8At(0) == kProtocolId ? static_cast<Type>(in.u8At(kType)) : Type::None;
 }
 
+Bytes declaredPart(Bytes pdu) {
+  const Type type = typeOf(pdu);
+  if (type == Type::None) {
+    return pdu;
+  }
+  ByteReader in{pdu};
+  const std::size_t header = type == Type::Ack || type == Type::AckData ? kAckHeaderSize : kHeaderSize;
+  const std::size_t declared = header + in.u16At(kParameterLength) + in.u16At(kDataLength);
+  return in.ok() && declared < pdu.size() ? pdu.first(declared) : pdu;
+}
+
 std::uint16_t referenceOf(Bytes pdu) { return ByteReader{pdu}.u16At(kReference); }
 
 std::uint16_t jobOf(Bytes pdu) { return ByteReader{pdu}.u16At(kSubfunction); }

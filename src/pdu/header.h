@@ -78,6 +78,9 @@ constexpr Function kSzl{4, 0x01};
 
 // None when the bytes are no S7 PDU.
 Type typeOf(Bytes pdu);
+// The PDU as long as its header says: whatever a frame carries behind that is not part of it. A PDU that holds less
+// than its header announces is left as it came, for the checks to find it short.
+Bytes declaredPart(Bytes pdu);
 std::uint16_t referenceOf(Bytes pdu);
 // The number by which the PLC knows the job that a userdata answer or push belongs to.
 std::uint16_t jobOf(Bytes pdu);

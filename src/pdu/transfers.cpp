@@ -55,9 +55,8 @@ std::optional<UploadStart> parseUploadStart(Bytes answer) {
 
 std::optional<UploadPart> parseUploadPart(Bytes answer) {
   ByteReader in{answer};
-  const UploadPart part{in.from(kPartHeadSize), in.u8At(kMorePartsFollow) == 1};
-  const bool whole = in.u8At(kAckFunction) == kContinueUpload && in.u16At(kPartLength) <= part.data.size();
-  return in.ok() && whole ? std::optional{part} : std::nullopt;
+  const UploadPart part{in.bytesAt(kPartHeadSize, in.u16At(kPartLength)), in.u8At(kMorePartsFollow) == 1};
+  return in.ok() && in.u8At(kAckFunction) == kContinueUpload ? std::optional{part} : std::nullopt;
 }
 
 std::array<std::uint8_t, 42> BausteinInAGUebertragen(BlockId block, LengthDigits lengthText) {

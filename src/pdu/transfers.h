@@ -29,7 +29,7 @@ struct UploadStart {
 };
 
 struct UploadPart {
-  Bytes data;
+  Bytes data;  // as many bytes as the part announces, whatever follows them
   bool moreFollow;
 };
 

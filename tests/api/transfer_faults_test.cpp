@@ -37,17 +37,20 @@ class TransferFaults : public Services {
     return call(MPI_V2_MPI_BausteineInEEPROMSenden, image.data(), static_cast<TQ4_ULONG>(image.size()));
   }
 
+  static int codeOf(const Codes& codes) {
+    const unsigned short kind = GetParam().kind;
+    return kind == TQ4_PC_ADAPTER                            ? codes.adapter
+           : kind == TQ4_NETLINK_PRO || kind == TQ4_S7ONLINE ? codes.netLinkProS7Online
+                                                             : codes.netLinkBrentaIso;
+  }
+
   template <class Transfer>
   void expectCodes(Transfer transfer, std::initializer_list<Case> cases) {
-    const unsigned short kind = GetParam().kind;
     for (const Case& test : cases) {
       const bool silence = test.fault.delivery == sim::Fault::Delivery::Dropped;
       station.setTimeout(silence ? kShortTimeout : kPatientTimeout);
       cpu.inject(test.fault, test.pdu);
-      const int code = kind == TQ4_PC_ADAPTER                            ? test.codes.adapter
-                       : kind == TQ4_NETLINK_PRO || kind == TQ4_S7ONLINE ? test.codes.netLinkProS7Online
-                                                                         : test.codes.netLinkBrentaIso;
-      EXPECT_EQ(transfer(), (Outcome{code, 0})) << test.what;
+      EXPECT_EQ(transfer(), (Outcome{codeOf(test.codes), 0})) << test.what;
       station.setTimeout(kPatientTimeout);
       station.reconnect();
     }
@@ -72,12 +75,18 @@ INSTANTIATE_TEST_SUITE_P(, TransferFaults, testing::ValuesIn(transports()), test
 
 const sim::Fault kOtherReference = fault::setByte(4, 0x01);
 const sim::Fault kOtherName = fault::setByte(25, '9');
-const sim::Fault kAnotherType = fault::setByte(1, 0x07);
+// A plain acknowledgement, whose header is as long as that of an ack-data answer.
+const sim::Fault kAnotherType = fault::setByte(1, 0x02);
 
 // The job by which the CPU ends a download, with its reason.
 const sim::Fault kEndedWithAnError = fault::rewrite([](Buffer& job) {
   job.at(10) = 0x1C;
   sim::setWord(job, 12, 0xD219);
+});
+// A status push of a continuous job where a part is due: its bytes 10-11 are no error word.
+const sim::Fault kPushInPlace = fault::rewrite([](Buffer& answer) {
+  answer.at(1) = 0x07;
+  std::ranges::copy(hex("00 01 12 08 12 01 02"), answer.begin() + 10);
 });
 const sim::Fault kRefusedByAnotherFunction = fault::rewrite([](Buffer& answer) {
   sim::setWord(answer, 10, 0xD241);
@@ -94,6 +103,8 @@ TEST_P(TransferFaults, OfAnUpload) {
                {"second part: no upload answer", 2, fault::setByte(12, 0x04), {-20, -13, -20}},
                {"second part: cut", 2, fault::cutTo(239), {-20, -13, -20}},
                {"the block ends short", 2, fault::setByte(13, 0), {-20, -13, -20}},
+               {"first part: a push", 1, kPushInPlace, {-20, -13, -20}},
+               {"second part: a push", 2, kPushInPlace, {-20, -13, -20}},
                {"end: another reference", 4, kOtherReference, {-32, -22, -32}},
                {"first part: silence", 1, fault::drop(), {-19, -13, -20}},
                {"end: silence", 4, fault::drop(), {-30, -21, -31}}});
@@ -122,6 +133,16 @@ TEST_P(TransferFaults, OfAProgramDownload) {
                {"not ended", 4, fault::setByte(10, 0x1B), {-27, -25, -27}},
                {"second job: silence", 2, fault::drop(), {-25, -24, -26}},
                {"ended too early with an error", 2, kEndedWithAnError, {-27, -26, -27}}});
+}
+
+// The CPU keeps an upload open until it is told that it is over, also when the block came short.
+TEST_P(TransferFaults, EndAnUploadWhoseBlockEndsShort) {
+  cpu.putBlock(image);
+  cpu.clearLog();
+  cpu.inject(fault::setByte(13, 0), 2);
+  EXPECT_EQ(upload(), (Outcome{codeOf({-20, -13, -20}), 0}));
+  EXPECT_THAT(functionsReceived(), ElementsAre(0x1D, 0x1E, 0x1E, 0x1F));
+  EXPECT_EQ(upload(), kDone);
 }
 
 // Each refusal is acknowledged, so the next transfer finds the link in step.

@@ -201,12 +201,74 @@ TEST_P(Archives, ReportTheErrorWithWhichTheCpuEndsTheDownload) {
 }
 
 TEST_P(Archives, GoOnPastAnAnswerOfAnotherTypeWithoutAnErrorWord) {
-  cpu.inject(sim::fault::setByte(1, 0x07), with(0x1A));
+  cpu.inject(sim::fault::setByte(1, 0x02), with(0x1A));
   EXPECT_EQ(send(pattern(600)), kDone);
   EXPECT_EQ(cpu.armedFaults(), 0U);
   const std::optional<Buffer> stored = cpu.block(kArchive);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->size(), headSize() + 600 + 36);
+}
+
+// Whatever the route of the archive, it comes back by the same upload.
+class Uploads : public testing::TestWithParam<Transport>, protected ArchiveHost {
+ protected:
+  Uploads() : ArchiveHost{{GetParam(), true}} {}
+};
+
+INSTANTIATE_TEST_SUITE_P(, Uploads, testing::ValuesIn(transports()), testing::PrintToStringParamName());
+
+// A frame may carry bytes behind its PDU, and a PDU bytes behind the part that it announces: none of them is block.
+TEST_P(Uploads, TakeFromEachPartOnlyTheBytesThatItAnnounces) {
+  // Small parts, so that a part and its stray bytes still fit the frames of every transport.
+  constexpr std::size_t kPduSize = 120;
+  constexpr std::size_t kPart = kPduSize - 18;
+  constexpr std::size_t kStray = 100;
+
+  const sim::Fault behindThePdu = sim::fault::lengthenBy(kStray);
+  const sim::Fault behindThePart = sim::fault::rewrite([](Buffer& part) {
+    part.resize(part.size() + kStray, 0x66);
+    sim::setWord(part, 8, sim::wordAt(part, 8) + kStray);
+  });
+  const Buffer content = pattern(600);
+  ASSERT_EQ(send(content), kDone);
+  cpu.with([](sim::State& state) { state.maxPduSize = kPduSize; });
+  station.reconnect();
+  const Buffer block = sim::makeBlock({BlockType::FC, 12}, pattern(300 - sim::kBlockHeadSize - sim::kBlockFooterSize));
+  cpu.putBlock(block);
+  const std::size_t prefix = GetParam().answerPrefix + 18;
+
+  const auto upload = [&](auto exported, auto length) -> std::optional<Buffer> {
+    Buffer buffer(prefix + block.size() + kStray);
+    const Outcome outcome =
+        call(exported, hex("'0C00012'").data(), buffer.data(), &length, static_cast<decltype(length)>(buffer.size()));
+    EXPECT_EQ(outcome, kDone);
+    if (outcome != kDone || length < prefix) {
+      return std::nullopt;
+    }
+    return Buffer{buffer.begin() + static_cast<std::ptrdiff_t>(prefix), buffer.begin() + length};
+  };
+  std::vector<std::pair<const char*, std::function<std::optional<Buffer>()>>> uploads{
+      {"block", [&] { return upload(MPI_V2_MPI_BausteinEmpfangen, static_cast<unsigned short>(0)); }},
+      {"archive", [&] { return fetch() == kDone ? std::optional{folder.read("copy.zip")} : std::nullopt; }}};
+  if (GetParam().offers(Service::LongTransfers)) {
+    uploads.emplace_back("long block", [&] { return upload(MPI_V2_MPI_BausteinEmpfangen_Long, TQ4_ULONG{0}); });
+  }
+
+  for (const auto& [where, fault] : {std::pair{"behind the PDU", behindThePdu}, {"behind the part", behindThePart}}) {
+    for (const auto& [what, run] : uploads) {
+      const bool archive = std::string_view{what} == "archive";
+      const auto partsOf = [](std::size_t size) { return static_cast<int>((size + kPart - 1) / kPart); };
+      // The archive upload follows that of its descriptor.
+      const int first = archive ? partsOf(descriptorSize()) : 0;
+      const int last = first + partsOf(archive ? headSize() + content.size() + 36 : block.size()) - 1;
+      for (const int part : {first, last}) {
+        SCOPED_TRACE(testing::Message() << what << ", " << where << ", part " << part - first);
+        cpu.inject(fault, with(kUploadPart, part));
+        EXPECT_EQ(run(), archive ? content : block);
+        EXPECT_EQ(cpu.armedFaults(), 0U);
+      }
+    }
+  }
 }
 
 TEST_P(Archives, ReportAnErrorInTheMiddleOfTheUploadAndLeaveWhatCame) {

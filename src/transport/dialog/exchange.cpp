@@ -37,8 +37,13 @@ bool Exchange::sent(Outcome outcome, const StepCode& code) {
   return outcome.done() || fail(code.of(outcome));
 }
 
+void Exchange::take(Received received) {
+  received_ = received;
+  received_.pdu = pdu::declaredPart(received_.pdu);
+}
+
 bool Exchange::receive(Expect expect, const StepCode& code, std::chrono::microseconds timeout) {
-  received_ = link_.receive(expect, timeout);
+  take(link_.receive(expect, timeout));
   return received_.outcome.done() || fail(code.of(received_.outcome));
 }
 
@@ -47,7 +52,7 @@ bool Exchange::await(Expect expect, const StepCode& code, const Wait& wait) {
     U_MyDelay(wait.pauseMs);
   }
   for (int tried = 0; tried < wait.tries; ++tried) {
-    received_ = link_.receive(expect, wait.timeout);
+    take(link_.receive(expect, wait.timeout));
     if (received_.outcome.done() && (wait.tries == 1 || pdu().size() >= pdu::kHeaderSize)) {
       return true;
     }
@@ -96,9 +101,11 @@ bool Exchange::isResponse(pdu::Function function, Reference reference) const {
 
 bool Exchange::isPush(pdu::Function function) const { return received_.inSequence && pdu::isPush(pdu(), function); }
 
-void Exchange::deliver(ByteWriter& answer, std::size_t headSize) {
+void Exchange::deliver(ByteWriter& answer, std::size_t headSize, std::size_t pduSize) {
   answer.clear();
-  answer.fill(headSize - std::min(headSize, received_.head.size())).bytes(received_.head).bytes(received_.pdu);
+  answer.fill(headSize - std::min(headSize, received_.head.size()))
+      .bytes(received_.head)
+      .bytes(received_.pdu.first(std::min(pduSize, received_.pdu.size())));
   if (!answer.ok()) {
     answer.clear();
     error_ = errors::kBufferTooSmall;

@@ -87,7 +87,7 @@ class Exchange {
   // As askForAckData(), but also takes any other type of answer, whose error word stands in the same place.
   bool askForAckOrAckData(Bytes job, const Steps& steps);
 
-  // The PDU last received.
+  // The PDU last received, without whatever its frame carried behind it.
   [[nodiscard]] Bytes pdu() const { return received_.pdu; }
   [[nodiscard]] std::size_t headSize() const { return received_.head.size(); }
   [[nodiscard]] bool silent() const { return received_.outcome.kind == Outcome::Silent; }
@@ -96,9 +96,9 @@ class Exchange {
   [[nodiscard]] bool isResponse(pdu::Function function, Reference reference = Reference::Compared) const;
   [[nodiscard]] bool isPush(pdu::Function function) const;
 
-  // Makes that PDU the host's answer, behind the link's head, which is filled up in front to `headSize` bytes. An
-  // answer that does not fit is error word 521.
-  void deliver(ByteWriter& answer, std::size_t headSize = 0);
+  // Makes that PDU, or its first `pduSize` bytes, the host's answer, behind the link's head, which is filled up in
+  // front to `headSize` bytes. An answer that does not fit is error word 521.
+  void deliver(ByteWriter& answer, std::size_t headSize = 0, std::size_t pduSize = SIZE_MAX);
 
   // The counters move only after a step has worked, so that a retry uses the same values.
   void advanceAnswer();    // FolgenummerEmpfangen
@@ -111,6 +111,7 @@ class Exchange {
 
  private:
   bool sent(Outcome outcome, const StepCode& code);
+  void take(Received received);
 
   Link& link_;
   TMPI_V2Class& connection_;

@@ -22,7 +22,7 @@ class Upload {
     if (start(block, capacity) && fetchParts(take)) {
       end();
     }
-    return exchange_.result();
+    return endedShort_ ? steps_.parts : exchange_.result();
   }
 
  private:
@@ -57,21 +57,27 @@ class Upload {
     std::size_t received = 0;
     int emptyParts = 0;
     for (bool first = true; askForPart(first); first = false) {
-      if (const ErrorWord verdict = pdu::ackError(exchange_.pdu()); verdict != 0 && exchange_.isAckOrAckData()) {
+      // A part has to answer its own request: a push or a stale answer in its place ends the upload.
+      if (!exchange_.isAckData()) {
+        return exchange_.fail(steps_.parts);
+      }
+      if (const ErrorWord verdict = pdu::ackError(exchange_.pdu()); verdict != 0) {
         error_ = verdict;
         exchange_.finish(steps_.lastConfirm);
         return false;
       }
       const std::optional<pdu::UploadPart> part = pdu::parseUploadPart(exchange_.pdu());
-      if (!exchange_.isAckData() || !part || !take(exchange_, part->data)) {
+      if (!part || !take(exchange_, part->data)) {
         return exchange_.fail(steps_.parts);
       }
       received += part->data.size();
       emptyParts += part->data.empty() ? 1 : 0;
-      if (error_ == errors::kBufferTooSmall || (!part->moreFollow && received >= started_.blockLength)) {
+      if (error_ == errors::kBufferTooSmall || !part->moreFollow) {
+        // A block that ends short is no block, but the CPU is still told that the upload is over.
+        endedShort_ = error_ == 0 && received < started_.blockLength;
         return exchange_.finish(steps_.lastConfirm) == 0;
       }
-      if (exchange_.finish(steps_.parts) != 0 || !part->moreFollow || emptyParts > kMostEmptyParts) {
+      if (exchange_.finish(steps_.parts) != 0 || emptyParts > kMostEmptyParts) {
         return exchange_.fail(steps_.parts);
       }
     }
@@ -89,6 +95,7 @@ class Upload {
   const UploadSteps& steps_;
   ErrorWord& error_;
   pdu::UploadStart started_{};
+  bool endedShort_ = false;  // the last part came before the block was whole
 };
 
 }  // namespace
@@ -97,7 +104,7 @@ int uploadBlock(Link& link, pdu::BlockId block, const UploadSteps& steps, ByteWr
   buffer.clear();
   return Upload{link, steps, error}.run(block, buffer.capacity(), [&](Exchange& exchange, Bytes data) {
     if (buffer.size() == 0) {
-      exchange.deliver(buffer);
+      exchange.deliver(buffer, 0, pdu::kPartHeadSize + data.size());
     } else if (!buffer.bytes(data).ok()) {
       buffer.clear();
       error = errors::kBufferTooSmall;
