@@ -82,16 +82,20 @@ int NetLinkPro_FindNetLink(const TMPI_V2Class& connection, std::vector<Record>& 
   if (const int result = broadcast.send(connection, kNetLinkPros, request.bytes(), sendTimeout)) {
     return result;
   }
-  Record record{};
-  const auto parse = [&](const Broadcast::Reply& reply) {
-    return isPositive(reply.bytes, request.command()) && NetLinkPro_TCPParameterAntwortZerlegen(record, reply.bytes);
-  };
+  // A gateway that says it sends its parameters and then holds too few of them ends the search: passing over it
+  // would hide a gateway that is there.
+  const auto positive = [&](const Broadcast::Reply& reply) { return isPositive(reply.bytes, request.command()); };
   for (;;) {
-    if (const IoStatus status = broadcast.await(kSearchPatience, parse).status; status != IoStatus::Done) {
-      return status == IoStatus::TimedOut ? 0 : errors::kNetLinkProNotReceived;
+    const Broadcast::Reply reply = broadcast.await(kSearchPatience, positive);
+    if (reply.status != IoStatus::Done) {
+      return reply.status == IoStatus::TimedOut ? 0 : errors::kNetLinkProNotReceived;
     }
     if (std::ssize(found) >= capacity) {
       return kTooManyGateways;
+    }
+    Record record{};
+    if (!NetLinkPro_TCPParameterAntwortZerlegen(record, reply.bytes)) {
+      return kUnusableReply;
     }
     found.push_back(record);
   }

@@ -237,7 +237,7 @@ struct ProCable : Cable<TQ4_NETLINK_PRO, 25343, 25342> {
 };
 
 TEST_F(ProCable, GatewaysAreFoundAndOneIsChanged) {
-  plugIn(cut(parameters('A', 9), 83));
+  plugIn(parameters('B', 9));
   ASSERT_EQ(find(2), 0);
   EXPECT_GE(clock.elapsed, 4s);
   ASSERT_EQ(count, 2);
@@ -253,6 +253,30 @@ TEST_F(ProCable, GatewaysAreFoundAndOneIsChanged) {
 
   EXPECT_EQ(find(1), 617);
   EXPECT_EQ(count, 1);
+}
+
+// A gateway that answers "here are my parameters" and then does not hold them to their last field is not passed over.
+TEST_F(ProCable, APositiveReplyTooShortToReadEndsTheSearch) {
+  const Buffer good = parameters('A', 3);
+  // Version 1 ends after the third text.
+  const Buffer version1 = with(with(parameters('A', 2), 1, 64), 6, 1);
+  const std::tuple<Buffer, int, int, int> cases[]{{cut(parameters('A', 2), 5), 2, 544, 1},
+                                                  {cut(parameters('A', 2), 30), 2, 544, 1},
+                                                  {cut(parameters('A', 2), 60), 2, 544, 1},
+                                                  {cut(parameters('A', 2), 83), 2, 544, 1},
+                                                  {cut(version1, 65), 2, 544, 1},
+                                                  {parameters('A', 2), 2, 0, 2},
+                                                  {cut(version1, 66), 2, 0, 2},
+                                                  {cut(parameters('A', 2), 5), 1, 617, 1}};
+  for (const auto& [reply, capacity, result, found] : cases) {
+    replyWith({{kNeighbour, good}, {kDeviceAddress, reply}}, hex("00 04 13 41 40 F2"));
+    EXPECT_EQ(find(capacity), result) << toHex(reply);
+    EXPECT_EQ(count, found) << toHex(reply);
+    EXPECT_THAT(records[0].ipAddress, ElementsAre(10, 77, 0, 3));
+  }
+  // The version-1 reply is the last one counted.
+  EXPECT_EQ(records[1].version, 1);
+  EXPECT_STREQ(records[1].text3, "%n%n%n");
 }
 
 TEST_F(ProCable, NewParametersCountOnlyWhenTheNamedGatewayConfirmsThem) {
