@@ -28,11 +28,19 @@ struct Device {
   std::shared_ptr<void> front;
   // What a host needs to find it.
   Arguments address;
+  // A host that knows one transport only is not told its name.
+  bool named = true;
 };
 
 Device startIsoServer(Cpu& cpu) {
   const auto server = std::make_shared<IsoServer>(cpu);
   return {server, {server->address(), std::to_string(server->port())}};
+}
+
+// The flat openers know no port but 102, which an ordinary user may open only in a network of their own.
+Device startFlatIsoServer(Cpu& cpu) {
+  const auto server = std::make_shared<IsoServer>(cpu, Endpoint{"127.0.0.1", 102});
+  return {server, {server->address()}, false};
 }
 
 #ifndef _WIN32
@@ -64,6 +72,7 @@ Device startBehindStandIn(Cpu& cpu, Arguments address) {
 
 const std::map<std::string, Device (*)(Cpu&)> kDevices{
     {"tcp", startIsoServer},
+    {"flat", startFlatIsoServer},
     {"netlink", startGateway<Gateway::Model::NetLink>},
     {"netlinkpro", startGateway<Gateway::Model::NetLinkPro>},
     {"brenta",
@@ -105,7 +114,9 @@ void serveUntilEnter(const Arguments& address) {
 int usage() {
   std::fprintf(stderr,
                "usage: tq4_simulator TRANSPORT [HOST [ARGUMENT...]]\n"
-               "Runs HOST with the transport and the address of the device as further arguments.\nTransports:");
+               "Runs HOST with the transport and the address of the device as further arguments. Transport flat is\n"
+               "ISO-on-TCP on port 102 for hosts of the flat functions, which are given the IP address alone.\n"
+               "Transports:");
   for (const auto& [name, start] : kDevices) {
     std::fprintf(stderr, " %s", name.c_str());
   }
@@ -129,7 +140,9 @@ int main(int argc, char** argv) {
   if (Arguments command{argv + 2, argv + argc}; command.empty()) {
     serveUntilEnter(device.address);
   } else {
-    command.emplace_back(argv[1]);
+    if (device.named) {
+      command.emplace_back(argv[1]);
+    }
     command.insert(command.end(), device.address.begin(), device.address.end());
     succeeded = runsSuccessfully(command);
   }
