@@ -145,6 +145,65 @@ TEST_P(Services, DirectoryHoldsEveryBlock) {
   EXPECT_NE(call(MPI_V2_MPI_GetDBBausteinverzeichnis_AG, directory.get()), kDone);
 }
 
+// The userdata answers of one function, after `skip` others.
+sim::PduPredicate answerOf(std::uint8_t group, std::uint8_t subfunction, int skip) {
+  return [=](sim::View pdu) mutable {
+    return pdu.size() > 16 && pdu[1] == 7 && pdu[15] == (0x80 | group) && pdu[16] == subfunction && skip-- == 0;
+  };
+}
+
+constexpr std::uint8_t kBlockFunctions = 3;
+constexpr std::uint8_t kBlockList = 2;
+constexpr std::uint8_t kCpuFunctions = 4;
+constexpr std::uint8_t kReadSzl = 1;
+
+// A peer that sends an answer twice must not get its records into a list twice, nor leave the copy for the next call.
+TEST_P(Services, ARepeatedAnswerNeverEntersAJoinTwice) {
+  if (GetParam().kind == TQ4_PC_ADAPTER) {
+    GTEST_SKIP() << "the adapter numbers and acknowledges each telegram, so it cannot repeat one";
+  }
+  std::vector<unsigned short> dbs;
+  for (unsigned short number = 1; dbs.size() < 60; ++number) {
+    dbs.push_back(number);
+    cpu.putDb(number, {});
+  }
+  const Buffer records = pattern(600);
+  cpu.setSzl(0x0037, 2, sim::Szl{2, records});
+  const auto directory = std::make_unique<BausteinverzeichnisStruct>();
+  Buffer list(3000);
+  unsigned short length = 0;
+  const auto readSzl = [&] {
+    length = 0;
+    return call(MPI_V2_MPI_GetCP343Ethernet_ProjektierteVerbindungen_SZL, list.data(), &length, short{3000},
+                static_cast<unsigned short>(0x0037), static_cast<unsigned short>(2));
+  };
+
+  for (const int answer : {0, 1}) {
+    SCOPED_TRACE(answer);
+    *directory = {};
+    cpu.inject(sim::fault::repeat(), answerOf(kBlockFunctions, kBlockList, answer));
+    EXPECT_EQ(call(MPI_V2_MPI_GetDBBausteinverzeichnis_AG, directory.get()), kDone);
+    EXPECT_EQ(numbersIn(directory->DB), dbs);
+
+    cpu.inject(sim::fault::repeat(), answerOf(kCpuFunctions, kReadSzl, answer));
+    EXPECT_EQ(readSzl(), kDone);
+    EXPECT_EQ(Buffer(list.begin(), list.begin() + length),
+              static_cast<Buffer>(sim::Builder{}.word(0x0037).word(2).word(2).word(300).append(records)));
+    EXPECT_EQ(cpu.armedFaults(), 0U);
+  }
+  *directory = {};
+  EXPECT_EQ(call(MPI_V2_MPI_GetDBBausteinverzeichnis_AG, directory.get()), kDone);
+  EXPECT_EQ(numbersIn(directory->DB), dbs);
+
+  // Where telegrams carry no numbers, only the reference tells that a part answers the request for it.
+  if (GetParam().kind != TQ4_NETLINK) {
+    cpu.inject(sim::fault::setByte(4, 0x01), answerOf(kBlockFunctions, kBlockList, 1));
+    EXPECT_NE(call(MPI_V2_MPI_GetDBBausteinverzeichnis_AG, directory.get()).result, 0);
+    cpu.inject(sim::fault::setByte(4, 0x01), answerOf(kCpuFunctions, kReadSzl, 1));
+    EXPECT_NE(readSzl().result, 0);
+  }
+}
+
 TEST_P(Services, DescribesABlock) {
   cpu.putDb(300, Buffer(1234));
   Buffer answer(500);

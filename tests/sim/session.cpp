@@ -69,6 +69,9 @@ bool Session::enqueue(Buffer pdu) {
   }
   if (fault.delivery != Fault::Delivery::Dropped) {
     const auto due = std::chrono::steady_clock::now() + fault.delay;
+    if (fault.delivery == Fault::Delivery::Twice) {
+      queue_.push_back({pdu, fault, due, cpu_.releases_, requests_});
+    }
     queue_.push_back({std::move(pdu), std::move(fault), due, cpu_.releases_, requests_});
   }
   return refused;

@@ -17,6 +17,9 @@ bool LateAnswers::mark(MutableBytes job) {
     ByteWriter::patching(job).u8At(kCount, abandoned_);
   }
   reference_ = pdu::referenceOf(job);
+  if (reference_ < kReferences) {
+    answered_.reset(reference_);
+  }
   return std::exchange(due_, true);
 }
 
@@ -27,13 +30,21 @@ void LateAnswers::expect(Expect what) {
 
 bool LateAnswers::admit(MutableBytes pdu, DuePushes& duePushes) {
   if (pdu::isAnswer(pdu)) {
+    const std::uint16_t reference = pdu::referenceOf(pdu);
+    if (reference != reference_ && reference < kReferences && answered_.test(reference)) {
+      return false;
+    }
     if (abandoned_ != 0) {
       if (ByteReader{pdu}.u8At(kCount) != abandoned_) {
         return false;
       }
       ByteWriter::patching(pdu).u8At(kCount, 0);
     }
-    due_ = due_ && !(expected_ == Expect::Answer && pdu::referenceOf(pdu) == reference_);
+    const bool ours = expected_ == Expect::Answer && reference == reference_;
+    if (ours && reference < kReferences) {
+      answered_.set(reference);
+    }
+    due_ = due_ && !ours;
     return true;
   }
   if (expected_ != Expect::Answer) {

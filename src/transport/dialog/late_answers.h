@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 #include "transport/dialog/link.h"
@@ -10,6 +11,8 @@ namespace tq4::dialog {
 //
 // The PDU reference cannot do this: it stays the same after a failure, and is 0 for all variable jobs. So header byte
 // 5, which CPUs echo, counts the requests that were abandoned since the link was opened. Until the first one it is 0.
+//
+// The reference does tell a repeated answer: one whose request has had its answer and has not been sent again.
 class LateAnswers {
  public:
   // To be called with each job just before it is sent. True when the job before it was abandoned.
@@ -26,6 +29,9 @@ class LateAnswers {
   void unsettle() { due_ = true; }
 
  private:
+  static constexpr std::size_t kReferences = 256;
+
+  std::bitset<kReferences> answered_;  // by PDU reference, which the connection keeps below 256
   std::uint8_t abandoned_ = 0;
   bool due_ = false;  // the PLC still owes something for the last job
   std::uint16_t reference_ = 0;

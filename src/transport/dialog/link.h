@@ -63,6 +63,9 @@ class Link {
   virtual void discardPush() = 0;
   // The outcome for a job that is too long or too short to be sent.
   [[nodiscard]] virtual Outcome unsendable() const { return Outcome::failedAt(0); }
+  // Whether each telegram carries a number that tells an answer from a repeated or an older one. Where none does, the
+  // PDU reference has to.
+  [[nodiscard]] virtual bool numbersTelegrams() const { return false; }
 
  private:
   TMPI_V2Class& connection_;

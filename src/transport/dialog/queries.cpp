@@ -52,6 +52,11 @@ void dropTrailingBytes(const Exchange& exchange, ByteWriter& answer) {
   }
 }
 
+// A part of a join must be the answer to its own request, or it may be one that came before or came twice.
+Reference followUpReference(const Link& link, Reference otherwise) {
+  return link.numbersTelegrams() ? otherwise : Reference::Compared;
+}
+
 bool askForList(Exchange& exchange, Bytes request, const Steps& steps, FirstAnswer first = FirstAnswer::Checked) {
   const bool answered =
       first == FirstAnswer::Checked ? exchange.askForResponse(request, steps) : exchange.ask(request, steps);
@@ -79,7 +84,7 @@ int readSzl(Link& link, SzlQuery& query, const Steps& steps, SzlRefusal refusal,
   if (!exchange.ask(request, steps)) {
     return exchange.result();
   }
-  if (!exchange.isResponse(pdu::kSzl, steps.reference)) {
+  if (!exchange.isResponse(pdu::kSzl, query.followUp ? followUpReference(link, steps.reference) : steps.reference)) {
     return steps.header;
   }
 
@@ -127,8 +132,10 @@ int listBlocks(Link& link, std::uint16_t blockType, const Steps& steps, ByteWrit
   dropTrailingBytes(exchange, answer);
 
   const auto followUp = pdu::BausteinlisteFortsetzen(ByteReader{exchange.pdu()}.u16At(pdu::kSubfunction));
-  const Steps further{
-      .send = steps.header, .receive = steps.header, .header = steps.header, .reference = Reference::Waived};
+  const Steps further{.send = steps.header,
+                      .receive = steps.header,
+                      .header = steps.header,
+                      .reference = followUpReference(link, Reference::Waived)};
   bool more = moreFollows(exchange.pdu()) && hasData(exchange.pdu());
   while (more && error == 0) {
     if (exchange.finish(steps.header) != 0 || !askForList(exchange, followUp, further)) {

@@ -24,6 +24,7 @@ class AdapterLink : public dialog::Link {
   dialog::Outcome confirm() override;
   void discardPush() override;
   [[nodiscard]] dialog::Outcome unsendable() const override { return dialog::Outcome::failedAt(Line::NotWritten); }
+  [[nodiscard]] bool numbersTelegrams() const override { return true; }
 
   Line& line() { return line_; }
 

@@ -24,6 +24,7 @@ class NetLinkLink : public dialog::Link {
   dialog::Outcome confirm() override;
   void discardPush() override;
   [[nodiscard]] dialog::Outcome unsendable() const override { return dialog::Outcome::failedAt(1); }
+  [[nodiscard]] bool numbersTelegrams() const override { return true; }
 
   // Sends the acknowledge message, unless that is the last thing that happened on this link.
   bool acknowledge();
