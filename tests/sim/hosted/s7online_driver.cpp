@@ -87,6 +87,13 @@ Reply S7OnlineDriver::takeTransportRequest(AccessPoint& point, Buffer block) {
   } else {
     demand(operation == ReceiveData, "an unknown operation");
     point.receiveRequests.push_back(std::move(block));
+    if (idleRequestError != 0) {
+      completeReceive(point, {});
+      if (!point.receiveRequests.empty()) {
+        point.receiveRequests.pop_back();
+        return {idleRequestError};
+      }
+    }
     return {};
   }
   point.done.push_back({.data = std::move(block)});
@@ -115,7 +122,12 @@ void S7OnlineDriver::completeReceive(AccessPoint& point, std::chrono::millisecon
 Reply S7OnlineDriver::handBack(AccessPoint& point, bool waits) {
   if (point.done.empty()) {
     demand(!point.receiveRequests.empty(), "a wait for a block that was never sent");
-    completeReceive(point, waits ? calls_.patience.load() : std::chrono::milliseconds{});
+    const bool fails = emptyReceiveError != 0;
+    completeReceive(point, waits && !fails ? calls_.patience.load() : std::chrono::milliseconds{});
+    if (fails && point.done.empty()) {
+      point.receiveRequests.pop_front();
+      return {emptyReceiveError};
+    }
   }
   if (point.done.empty()) {
     return {};

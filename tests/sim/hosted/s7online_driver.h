@@ -17,6 +17,10 @@ class S7OnlineDriver {
 
   // The error number that comes with a station list.
   std::atomic<int> listError{0};
+  // Not 0: the error number of a receive that finds no PDU for its request, at once, and the request is dropped.
+  std::atomic<int> emptyReceiveError{0};
+  // Not 0: the error number with which a request for a PDU is refused while the CPU has none to send.
+  std::atomic<int> idleRequestError{0};
 
  private:
   struct AccessPoint {

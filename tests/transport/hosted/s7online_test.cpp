@@ -1,4 +1,6 @@
 #include "api/services.h"
+#include "harness/counters.h"
+#include "harness/job_records.h"
 #include "harness/rigs/hosted_rigs.h"
 #include "tq4/mpi6.h"
 
@@ -214,6 +216,100 @@ TEST_F(S7Online, NoPushIsAwaitedWithoutLimitAfterARefusal) {
             refusedWith(0xD0A1));
   EXPECT_EQ(waits(), 4);
   EXPECT_THAT(station.clock.sleeps(), testing::Not(testing::IsEmpty()));
+}
+
+// The host polls on while the CPU has not pushed the data of a cycle yet, also when SIMATIC NET ends the wait for them
+// with an error or turns down the request for them. Only a control poll needs its push.
+TEST_F(S7Online, APollThatSimaticNetBringsNoPushFindsNothingYet) {
+  constexpr int kScpError = 0x0302;
+  constexpr unsigned short kEntry = 0x8008;
+  Records<StrukturStatusSteuernVariable> list{
+      {{.code = 0x0201, .address = 20, .inControl = 1, .inStatus = 1, .size = 2}}};
+  Records<StrukturBausteinStatus> statements{{{.address = 0x10, .entrySize = 4, .request = 0x8001}}};
+  TAufrufUmgebungStruct environment{.noEnvironment = 1};
+  Buffer answer(1000);
+  short length = 0;
+  int pending = -1;
+  unsigned short job = 0;
+  cpu.write({sim::Area::Flags, 20}, hex("1234"));
+  cpu.putBlock(sim::makeBlock({sim::BlockType::FC, 5}, pattern(40)));
+  cpu.with([](sim::State& state) { state.executedStatements = {{0x10, {.accumulator1 = 0x11111111}}}; });
+
+  const auto startVariables = [&](auto function) {
+    return outcomeOf([&](short* error) { return function(id, list.data(), 2, 0, &job, error, list.count()); });
+  };
+  const auto startBlock = [&](bool newForm) {
+    return outcomeOf([&](short* error) {
+      return newForm ? MPI_V2_MPI_EinleitungBausteinstatusKontinuierlich_Neu(id, statements.data(), 1, Name{"FC5"},
+                                                                             &job, &environment, kEntry, error, false)
+                     : MPI_V2_MPI_EinleitungBausteinstatusKontinuierlich(id, statements.data(), 1, Name{"FC5"}, &job,
+                                                                         &environment, kEntry, error);
+    });
+  };
+  const auto pollBlock = [&](bool newForm) {
+    return outcomeOf([&](short* error) {
+      return newForm ? MPI_V2_MPI_BausteinstatusKontinuierlichAufrufen_Neu(id, statements.data(), 1, job, kEntry, error,
+                                                                           false)
+                     : MPI_V2_MPI_BausteinstatusKontinuierlichAufrufen(id, statements.data(), 1, job, kEntry, error);
+    });
+  };
+  const auto blockShows = [&] { return statements[0].valid == 1 && statements[0].accumulator1 == 0x11111111; };
+  struct Job {
+    const char* name;
+    std::function<Outcome()> start;
+    std::function<Outcome()> poll;
+    Outcome nothingYet;
+    std::function<bool()> shows;  // the CPU's data
+  };
+  const Job jobs[] = {
+      {"status", [&] { return startVariables(MPI_V2_MPI_EinleitungStatusVarKontinuierlich); },
+       [&] { return call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.data(), &length, job, &pending); }, kDone,
+       [&] {
+         return pending == 0 && MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, list.data(), 0) &&
+                list[0].valueRead == 0x1234;
+       }},
+      {"block status", [&] { return startBlock(false); }, [&] { return pollBlock(false); }, refusedWith(506),
+       blockShows},
+      {"block status, new form", [&] { return startBlock(true); }, [&] { return pollBlock(true); }, refusedWith(506),
+       blockShows},
+  };
+  const std::pair<const char*, std::atomic<int>*> faults[] = {
+      {"the wait ends with an error", &driver.emptyReceiveError},
+      {"the request is turned down", &driver.idleRequestError}};
+
+  for (const auto& [faultName, fault] : faults) {
+    for (const Job& kind : jobs) {
+      SCOPED_TRACE(std::string{kind.name} + ": " + faultName);
+      ASSERT_EQ(kind.start(), kDone);
+      cpu.holdPushes(true);
+      *fault = kScpError;
+      // The request of the first poll counts; the second only waits for the push that is still due.
+      for (const int requests : {1, 0}) {
+        const Counters before = countersOf(id);
+        EXPECT_EQ(kind.poll(), kind.nothingYet);
+        EXPECT_FALSE(kind.shows());
+        EXPECT_EQ(countersOf(id), before.advancedBy(requests));
+      }
+      *fault = 0;
+      cpu.holdPushes(false);
+      EXPECT_EQ(kind.poll(), kDone);
+      EXPECT_TRUE(kind.shows());
+      EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &job), kDone);
+    }
+  }
+
+  for (const auto& [faultName, fault] : faults) {
+    SCOPED_TRACE(std::string{"control: "} + faultName);
+    ASSERT_EQ(startVariables(MPI_V2_MPI_EinleitungSteuernVarKontinuierlich), kDone);
+    cpu.holdPushes(true);
+    *fault = kScpError;
+    const Counters before = countersOf(id);
+    EXPECT_EQ(call(MPI_V2_MPI_SteuernVarKontinuierlichAufrufen, answer.data(), &length, job, &pending, 0).result, -14);
+    EXPECT_EQ(countersOf(id), before.advancedBy(0, 1));
+    *fault = 0;
+    cpu.holdPushes(false);
+    station.reconnect();
+  }
 }
 
 }  // namespace

@@ -90,10 +90,13 @@ bool S7OnlineLink::transmit(MutableBytes pdu) {
   return true;
 }
 
-hosted::HostedLink::Fetched S7OnlineLink::fetch(dialog::Expect /*expect*/, std::chrono::milliseconds timeout) {
+hosted::HostedLink::Fetched S7OnlineLink::fetch(dialog::Expect expect, std::chrono::milliseconds timeout) {
+  // The data of a cycle need not have been pushed yet, so a wait for them that SIMATIC NET turns down, or ends with an
+  // error, has found nothing. Without an open access point the connection is gone.
+  const Outcome noPdu = expect == dialog::Expect::CyclicPush ? Outcome{Outcome::Silent} : Outcome::of(false);
   Block& request = state_.S7OnlineEmpfangsblock;
   if (S7Online_AnforderungsblockSenden(request) != 0) {
-    return {Outcome::of(false)};
+    return {isOpen() ? noPdu : Outcome::of(false)};
   }
   ++state_.receivesHeld;
   const Arrival arrival = counted(timeout.count() != 0 ? poll(received_, timeout) : take(received_, kWaitForBlock));
@@ -105,7 +108,10 @@ hosted::HostedLink::Fetched S7OnlineLink::fetch(dialog::Expect /*expect*/, std::
     return {Outcome::of(false)};
   }
   --state_.receivesHeld;
-  if (arrival.error != 0 || arrival.size < Block::kHeaderSize || arrival.size > kLongestBlockWithPdu) {
+  if (arrival.error != 0) {
+    return {noPdu};
+  }
+  if (arrival.size < Block::kHeaderSize || arrival.size > kLongestBlockWithPdu) {
     return {Outcome::of(false)};
   }
   request = received_;
