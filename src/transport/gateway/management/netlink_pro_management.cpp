@@ -47,7 +47,8 @@ int byBroadcast(const TMPI_V2Class& connection, const ManagementRequest& request
     return result;
   }
   const Broadcast::Reply reply = broadcast.await(kUdpReplyTimeout, wanted);
-  return reply.status == IoStatus::Done ? resultOf(request, reply.bytes, accept) : errors::kNetLinkProNotReceived;
+  return reply.status == IoStatus::Done ? resultOf(request, messageIn(reply.bytes), accept)
+                                        : errors::kNetLinkProNotReceived;
 }
 
 template <class Accept>
@@ -82,8 +83,8 @@ int NetLinkPro_FindNetLink(const TMPI_V2Class& connection, std::vector<Record>& 
   if (const int result = broadcast.send(connection, kNetLinkPros, request.bytes(), sendTimeout)) {
     return result;
   }
-  // A gateway that says it sends its parameters and then holds too few of them ends the search: passing over it
-  // would hide a gateway that is there.
+  // A gateway that says it sends its parameters and then announces or holds too few of them ends the search: passing
+  // over it would hide a gateway that is there.
   const auto positive = [&](const Broadcast::Reply& reply) { return isPositive(reply.bytes, request.command()); };
   for (;;) {
     const Broadcast::Reply reply = broadcast.await(kSearchPatience, positive);
@@ -94,7 +95,7 @@ int NetLinkPro_FindNetLink(const TMPI_V2Class& connection, std::vector<Record>& 
       return kTooManyGateways;
     }
     Record record{};
-    if (!NetLinkPro_TCPParameterAntwortZerlegen(record, reply.bytes)) {
+    if (!NetLinkPro_TCPParameterAntwortZerlegen(record, messageIn(reply.bytes))) {
       return kUnusableReply;
     }
     found.push_back(record);

@@ -101,6 +101,12 @@ Secret ManagementRequest::secret() const {
   }
 }
 
+Bytes messageIn(Bytes datagram) {
+  ByteReader in{datagram};
+  const Bytes message = in.bytesAt(0, netlink_pro::kLengthSize + in.u16At(0));
+  return in.ok() ? message : Bytes{};
+}
+
 bool isPositive(Bytes reply, Command command) {
   return hasPositiveHead(reply) && reply[kCommandAt] == static_cast<std::uint8_t>(command);
 }

@@ -45,6 +45,9 @@ class ManagementRequest {
   ByteBuffer<kLongest> bytes_;
 };
 
+// A datagram may carry bytes behind its message. Empty when it holds less than the length word announces.
+Bytes messageIn(Bytes datagram);
+
 bool isPositive(Bytes reply, Command command);
 std::optional<std::uint8_t> statusOf(Bytes reply);
 // The result for a reply that is no success, even if its status is 0.

@@ -1,5 +1,6 @@
 // Everything that broadcasts, on a cable that leads nowhere else.
 #include <deque>
+#include <functional>
 
 #include "harness/private_network.h"
 #include "sim/net/broadcast_responder.h"
@@ -306,6 +307,43 @@ TEST_F(ProCable, APasswordIsSetOnTheNamedGatewayOnly) {
   for (const auto& [reply, result] : {std::pair{"", 616}, {"00 04 13 43 20 F2", 611}, {"00 03 13 43 20", 0}}) {
     replyWith({{kNeighbour, done}, {kDeviceAddress, hex(reply)}}, done);
     EXPECT_EQ(setPassword("sesame"), result) << reply;
+  }
+}
+
+// A datagram may hold more than its reply: the reply ends where its length word says. One that announces more than
+// the datagram holds, or too little to hold what it must say, is unusable.
+TEST_F(ProCable, AReplyIsReadOnlyAsFarAsItsLengthWordAnnounces) {
+  NETLINKPRO_TCP_PARAMETER_STRUCT record{.mac = {0x00, 0x06, 0x71, 0x19, 0x00, 2}};
+  const std::function<int()> find = [this] { return this->find(2); };
+  const std::function<int()> write = [&] {
+    return MPI_V2_NetLinkPro_NetLinkParametrieren_UDP(id, &record, kPatient, 0);
+  };
+  const std::function<int()> setPassword = [this] { return this->setPassword("sesame"); };
+  const auto announcing = [](Buffer reply, std::size_t length) {
+    sim::setWord(reply, 0, length);
+    return reply;
+  };
+  const auto trailed = [](const Buffer& reply) { return Buffer{Builder{}.append(reply).bytes({0xF2, 0xF2, 0xF2})}; };
+  // What a reply of block version 2 announces: a version-3 block so announced lacks its quadruples.
+  constexpr std::size_t kVersion2 = 3 + 67;
+  const std::tuple<std::function<int()>, Buffer, Buffer, int> cases[]{
+      {find, parameters('A', 3), trailed(parameters('A', 2)), 0},
+      {find, parameters('A', 3), announcing(parameters('A', 2), 3), 544},
+      {find, parameters('A', 3), announcing(parameters('A', 2), kVersion2), 544},
+      {find, parameters('A', 3), announcing(with(parameters('A', 2), 6, 2), kVersion2), 0},
+      {write, parameters('B', 3), trailed(parameters('B', 2)), 0},
+      {write, parameters('B', 3), announcing(parameters('B', 2), 3), 544},
+      {write, parameters('B', 3), announcing(parameters('B', 2), kVersion2), 544},
+      {write, parameters('B', 3), hex("00 04 13 42 40 F3 F4"), 610},
+      {write, parameters('B', 3), hex("00 03 13 42 40 F3"), 544},
+      {write, parameters('B', 3), hex("00 05 13 42 40 F3"), 544},
+      {setPassword, hex("00 04 13 43 20 00"), hex("00 04 13 43 20 F2 00"), 611},
+      {setPassword, hex("00 04 13 43 20 00"), hex("00 03 13 43 20 F2"), 0},
+      {setPassword, hex("00 04 13 43 20 00"), hex("00 05 13 43 20 00"), 544},
+  };
+  for (const auto& [service, neighbours, reply, result] : cases) {
+    replyWith({{kNeighbour, neighbours}, {kDeviceAddress, reply}}, hex("00 04 13 41 40 F2"));
+    EXPECT_EQ(service(), result) << toHex(reply);
   }
 }
 
