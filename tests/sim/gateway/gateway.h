@@ -29,6 +29,10 @@ class Gateway {
     // NetLink: the SAPs that other PCs hold, and how many jobs are refused before they reach the CPU.
     std::set<std::uint8_t> busySaps;
     int refusedJobs = 0;
+    // NetLink: when the CPU sends its next telegram. Once the PC has acknowledged the last, as it should; as soon as
+    // the PC acknowledges any; or without waiting at all.
+    enum class Pace { AfterItsAcknowledge, AfterAnyAcknowledge, AtOnce };
+    Pace pace = Pace::AfterItsAcknowledge;
 
     // What the management messages of each model read and change.
     NetLinkSettings netLink;

@@ -1,5 +1,5 @@
 // A NetLink, and the CPU's end of the MPI connection through it: it numbers its telegrams, and sends the next one only
-// when the last has been acknowledged, or a new job shows that it never will be.
+// when the last has been acknowledged, or a new job shows that it never will be (unless told to be less patient).
 #include "sim/gateway/client.h"
 
 namespace tq4::sim {
@@ -22,6 +22,8 @@ constexpr std::uint8_t kAcknowledge = 0xB0;
 constexpr std::uint8_t kSapOfCpu = 0x12;
 
 class NetLinkClient : public Client {
+  using Pace = Gateway::Knobs::Pace;
+
  public:
   using Client::Client;
 
@@ -70,7 +72,7 @@ class NetLinkClient : public Client {
         break;
       case mpi::kConfirm: indicate(telegram); break;
       case kAcknowledge:
-        if (byteAt(telegram, 2) == unacknowledged_) {
+        if (byteAt(telegram, 2) == unacknowledged_ || pace() == Pace::AfterAnyAcknowledge) {
           unacknowledged_.reset();
           forward({});
         }
@@ -93,13 +95,17 @@ class NetLinkClient : public Client {
 
   void forward(std::vector<Outgoing> due) override {
     waiting_.insert(waiting_.end(), due.begin(), due.end());
-    if (unacknowledged_ || waiting_.empty()) {
-      return;
+    const bool atOnce = pace() == Pace::AtOnce;
+    while (!waiting_.empty() && (!unacknowledged_ || atOnce)) {
+      indicate(Builder{}.bytes({kData, number_}).append(waiting_.front().pdu), waiting_.front());
+      waiting_.pop_front();
+      unacknowledged_ = number_;
+      number_ = static_cast<std::uint8_t>(number_ % 255 + 1);
     }
-    indicate(Builder{}.bytes({kData, number_}).append(waiting_.front().pdu), waiting_.front());
-    waiting_.pop_front();
-    unacknowledged_ = number_;
-    number_ = static_cast<std::uint8_t>(number_ % 255 + 1);
+  }
+
+  Pace pace() {
+    return gateway_.with([](Gateway::Knobs& knobs) { return knobs.pace; });
   }
 
   void endConnection() {

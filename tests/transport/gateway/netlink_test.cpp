@@ -205,6 +205,56 @@ TEST_F(NetLink, AnAnswerThatTheCpuRepeatsIsNotTakenForTheNext) {
   EXPECT_EQ(flag(1), 0x22);
 }
 
+// The CPU has stopped in calls deep enough for its block stack to take three answers, and a status job has pushed the
+// values of one more cycle, which the host has not read. A CPU that does not wait for the acknowledge of its last
+// telegram may send the next part while the host still waits for the gateway's confirmation of its own.
+TEST_F(NetLink, ABlockStackBehindAPushThatNobodyReadIsWholeOrFails) {
+  using Pace = Knobs::Pace;
+  cpu.with([](sim::State& state) {
+    state.changeMode(sim::Mode::Stop);
+    state.stack.assign(30, {.block = {sim::BlockType::FC, 7}, .address = 0x20});
+  });
+  Buffer answer(1000);
+  short length = 0;
+  const auto blockStack = [&] { return call(MPI_V2_MPI_BStackDatenAbrufen, answer.data(), &length); };
+  // The data length and the data, behind the telegram's number and the PDU's head.
+  const auto data = [&] { return sim::copyOf(sim::from(sim::slice(answer, 0, length), 26)); };
+  ASSERT_EQ(blockStack(), kDone);
+  const Buffer whole = data();
+  ASSERT_EQ(sim::wordAt(whole, 0), 9 + 30 * 16);
+
+  // A CPU that sends all at once may leave the host no way to tell which part it has had to pass over.
+  const std::pair<Pace, bool> cases[]{
+      {Pace::AfterItsAcknowledge, true}, {Pace::AfterAnyAcknowledge, true}, {Pace::AtOnce, false}};
+  for (const auto& [pace, mustBeWhole] : cases) {
+    SCOPED_TRACE(static_cast<int>(pace));
+    StrukturStatusSteuernVariable record{.code = 0x0101, .inStatus = 1, .size = 1};
+    StrukturStatusSteuernVariable* list = &record;
+    unsigned short job = 0;
+    ASSERT_EQ(outcomeOf([&](short* error) {
+                return MPI_V2_MPI_EinleitungStatusVarKontinuierlich(id, &list, 2, 0, &job, error, 1);
+              }),
+              kDone);
+    // The job's push goes out twice, as if for one more cycle.
+    cpu.inject(sim::fault::repeat(),
+               [job](sim::View pdu) { return pdu[1] == 7 && pdu[15] == 0x01 && pdu[16] == job >> 8; });
+    int pending = 0;
+    ASSERT_EQ(call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, Buffer(1000).data(), &length, job, &pending), kDone);
+
+    gateway.with([pace](Knobs& knobs) { knobs.pace = pace; });
+    answer.assign(1000, 0);
+    if (const Outcome outcome = blockStack(); outcome == kDone || mustBeWhole) {
+      EXPECT_EQ(outcome, kDone);
+      EXPECT_EQ(data(), whole);
+    } else {
+      EXPECT_LT(outcome.result, 0);
+    }
+    gateway.with([](Knobs& knobs) { knobs.pace = Pace::AfterItsAcknowledge; });
+    EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &job), kDone);
+    EXPECT_EQ(flag(1), 0x22);
+  }
+}
+
 TEST_F(NetLink, ClosingGivesTheSapBackWhateverTheCpuSays) {
   const std::tuple<std::size_t, sim::Rewrite, int> cases[]{
       {1, setting(15, 0x80), 0},

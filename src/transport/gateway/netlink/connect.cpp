@@ -78,7 +78,7 @@ int NetLink_AktionszaehlerRuecksetzen(TMPI_V2Class& connection, CpuLocation loca
   }
   NetLinkState& state = connection.state<NetLinkState>();
   state.NetLink_DSAP = answer.payload[kRemoteSap];
-  state.skipped.reset();
+  state.forgetSkipped();
   S7_AktionszaehlerRuecksetzen(connection);
   return 0;
 }

@@ -35,7 +35,9 @@ Outcome NetLinkLink::sendJob(Bytes pdu, Secret secret) {
     state_.lateAnswers.unsettle();
   }
   state_.outOfStep = state_.lateAnswers.mark(telegram.written().subspan(kNumberSize));
-  return send(telegram.written(), secret.behind(kNumberSize));
+  const Outcome outcome = send(telegram.written(), secret.behind(kNumberSize));
+  state_.passOverEarly();
+  return outcome;
 }
 
 Outcome NetLinkLink::sendReply(Bytes pdu) {
@@ -111,7 +113,10 @@ dialog::Received NetLinkLink::accept(Expect expect) {
   const Bytes pdu = payload.from(kPduInIndication);
   // Until it is confirmed.
   const bool wasOutOfStep = std::exchange(state_.outOfStep, true);
-  if (wasOutOfStep && highByte(number) == mpi::kData) {
+  // The CPU's count has moved on past a telegram that nobody looked at, which a join may have needed. So a gap in the
+  // numbers stays one, and fails the header check.
+  const bool mayHaveLostOne = std::exchange(state_.earlyLost, false);
+  if (wasOutOfStep && !mayHaveLostOne && highByte(number) == mpi::kData) {
     connection().FolgenummerEmpfangen = number;
   }
   // No service fetches the rest of a PDU that goes on in a further telegram.

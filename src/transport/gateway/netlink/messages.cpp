@@ -92,8 +92,27 @@ Kind kindOf(const TMPI_V2Class& connection, const Message& message) {
   }
 }
 
+std::uint8_t numberOf(const Message& message) { return ByteReader{message.telegram()}.u8At(1); }
+
+Message takeEarly(NetLinkState& state) {
+  const Bytes message = Bytes{state.early}.first(std::exchange(state.earlySize, 0));
+  return {Outcome::of(true), message.first(kHeaderSize), message.subspan(kHeaderSize)};
+}
+
+void setAside(NetLinkState& state, const Message& message) {
+  if (state.earlySize != 0) {
+    state.skipped = numberOf(takeEarly(state));
+    state.earlyLost = true;
+  }
+  ByteWriter copy{state.early};
+  state.earlySize = copy.bytes(message.header).bytes(message.payload).size();
+}
+
 Message await(TMPI_V2Class& connection, Kind awaited, const Deadline& deadline) {
   NetLinkState& state = stateOf(connection);
+  if (awaited == Kind::Data && state.earlySize != 0) {
+    return takeEarly(state);
+  }
   do {
     const Message message = nextMessage(connection, deadline);
     const Kind kind = kindOf(connection, message);
@@ -103,7 +122,7 @@ Message await(TMPI_V2Class& connection, Kind awaited, const Deadline& deadline) 
     } else if (!message.outcome.done() || kind == awaited || (kind == Kind::Other && !tooLong)) {
       return message;
     } else if (kind == Kind::Data) {
-      state.skipped = ByteReader{message.telegram()}.u8At(1);
+      setAside(state, message);
     }
   } while (!deadline.expired());
   return {{Outcome::Silent}};
@@ -157,6 +176,19 @@ void NetLinkState::restartNumbering() {
   NetLinkQuittungszaehler = 0;
   NetLink_DSAP = 0;
   unawaited = 0;
+}
+
+void NetLinkState::passOverEarly() {
+  if (earlySize != 0) {
+    skipped = numberOf(takeEarly(*this));
+  }
+  earlyLost = false;
+}
+
+void NetLinkState::forgetSkipped() {
+  skipped.reset();
+  earlySize = 0;
+  earlyLost = false;
 }
 
 int NetLink_VerbindungAufbauen(TMPI_V2Class& connection, std::string_view ipText) {

@@ -1,9 +1,11 @@
 // The messages that a NetLink exchanges on its TCP connection: a header of eight bytes, then a payload.
 //
 // The PC opens a service access point (SAP). It sends each MPI telegram as a data request, which the gateway confirms,
-// and gets those of the CPU as data indications. What arrives after its wait has ended is skipped by the next wait.
+// and gets those of the CPU as data indications. A reply that arrives after its wait has ended is skipped by the next
+// wait; a telegram of the CPU that arrives during another wait is kept for the next wait for data.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "transport/dialog/late_answers.h"
@@ -48,6 +50,12 @@ struct NetLinkState {
   dialog::LateAnswers lateAnswers;
   // The number of a data telegram that was skipped; the CPU still waits for its final acknowledge.
   std::optional<std::uint8_t> skipped;
+  // A data indication, whole, that came while something else was awaited. Some CPUs send their next telegram as soon
+  // as the PC acknowledges any, so it may be the next part of an answer: the next wait for data takes it first.
+  std::array<std::uint8_t, kHeaderSize + kLongestPayload> early{};
+  std::size_t earlySize = 0;
+  // Another came while one was kept, and the kept one was skipped unseen.
+  bool earlyLost = false;
   // Confirmations that are still to come for postTelegram().
   int unawaited = 0;
   // A dialogue has broken off, so the CPU's count of its telegrams may be ahead of ours.
@@ -56,6 +64,10 @@ struct NetLinkState {
   bool overdue = false;
 
   void restartNumbering();
+  // Once the CPU has acknowledged a job, what came early is older than the job's answer, and is skipped.
+  void passOverEarly();
+  // A new MPI connection is owed nothing.
+  void forgetSkipped();
 };
 
 bool NetLink_TCPSenden(TMPI_V2Class& connection, Bytes message, Secret secret = {});
