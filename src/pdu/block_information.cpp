@@ -1,12 +1,19 @@
 #include "pdu/block_information.h"
 
+#include "pdu/data_part.h"
+
 namespace tq4::pdu {
 
 std::optional<BlockInformation> parseBlockInformation(Bytes answer) {
-  constexpr std::size_t kTypeAndNumber = 37;
-  constexpr std::size_t kTimeStamps = 48;
+  // In the data part
+  constexpr std::size_t kTypeAndNumber = 11;
+  constexpr std::size_t kTimeStamps = 22;
 
-  ByteReader in{answer};
+  const std::optional<DataPart> data = dataPartOf(answer);
+  if (!data || data->announcedLength > data->rest.size()) {
+    return std::nullopt;
+  }
+  ByteReader in{data->payload()};
   BlockInformation block{};
   in.intoAt(kTypeAndNumber, block.typeAndNumber);
   in.skip(kTimeStamps);

@@ -16,7 +16,7 @@ struct BlockInformation {
   std::array<std::uint16_t, 4> lengths;  // interface, additional data, local data, MC7 code
 };
 
-// None when the answer is too short to hold it all.
+// None when its data part is too short to hold it all, or announces more than the answer holds.
 std::optional<BlockInformation> parseBlockInformation(Bytes answer);
 
 }  // namespace tq4::pdu

@@ -5,10 +5,11 @@ namespace tq4::pdu {
 namespace {
 
 std::optional<Bytes> dataOf(Bytes answer, bool dataOnly) {
+  if (!dataOnly) {
+    return jobDataAt(answer, jobPduOffset(answer).value_or(kAdapterHeadSize) + kReturnCode);
+  }
   ByteReader in{answer};
-  const std::size_t pdu = jobPduOffset(answer).value_or(kAdapterHeadSize);
-  const std::size_t length = in.u16At(dataOnly ? 0 : pdu + kJobDataLength);
-  const Bytes data = length == 0 ? Bytes{} : in.bytesAt(dataOnly ? sizeof(std::uint16_t) : pdu + kPushData, length);
+  const Bytes data = in.bytesAt(sizeof(std::uint16_t), in.u16At(0));
   return in.ok() ? std::optional{data} : std::nullopt;
 }
 

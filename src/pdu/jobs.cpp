@@ -28,6 +28,18 @@ std::optional<std::size_t> jobPduOffset(Bytes answer) {
   return std::nullopt;
 }
 
+std::optional<Bytes> jobDataAt(Bytes answer, std::size_t dataPart) {
+  constexpr std::size_t kAnnounced = kPayloadLength - kReturnCode;
+  constexpr std::size_t kPayloadStart = kPayload - kReturnCode;
+
+  ByteReader part{ByteReader{answer}.from(dataPart)};
+  const std::size_t announced = part.u16At(kAnnounced);
+  // A length of 0 says nothing about where the data part ends.
+  ByteReader payload{announced == 0 ? part.from(kPayloadStart) : part.bytesAt(kPayloadStart, announced)};
+  const Bytes data = payload.bytesAt(kPushData - kPayload, payload.u16At(kJobDataLength - kPayload));
+  return part.ok() && payload.ok() ? std::optional{data} : std::nullopt;
+}
+
 std::optional<std::uint32_t> readValue(ByteReader& in, std::size_t length) {
   if (length > in.remaining() || (length != 1 && length != 2 && length != 4)) {
     return std::nullopt;

@@ -15,11 +15,13 @@ std::optional<MpiParameters> S7_MPIParameterAusSDBLesen(Bytes sdb) {
   if (static_cast<BlockType>(in.u8At(image::kBlockId)) != BlockType::SDB) {
     return std::nullopt;
   }
-  const std::size_t end = image::kHeadSize + in.u16At(image::kCodeLength);
-  for (std::size_t record = image::kHeadSize; record < end && in.u8At(record) != 0; record += in.u8At(record)) {
-    if (in.u16At(record) == kMpiRecord) {
-      const MpiParameters parameters{in.u8At(record + kHighestAddress), in.u8At(record + kPlcAddress)};
-      return in.ok() ? std::optional{parameters} : std::nullopt;
+  // The records end with the code, or with the image where that is shorter than its head says.
+  const Bytes behindHead = sdb.subspan(std::min(sdb.size(), image::kHeadSize));
+  ByteReader records{behindHead.first(std::min<std::size_t>(behindHead.size(), in.u16At(image::kCodeLength)))};
+  for (std::size_t record = 0; records.has(record, 1) && records.u8At(record) != 0; record += records.u8At(record)) {
+    if (records.u16At(record) == kMpiRecord) {
+      const MpiParameters parameters{records.u8At(record + kHighestAddress), records.u8At(record + kPlcAddress)};
+      return records.ok() ? std::optional{parameters} : std::nullopt;
     }
   }
   return std::nullopt;

@@ -11,9 +11,13 @@ namespace {
 constexpr std::size_t kHeadSize = 9;
 constexpr std::size_t kIdSize = 3;
 
-std::optional<DataPart> stackOf(Bytes answer) {
+// Exactly what the data part announces: none when the answer holds less, and nothing of what trails it.
+std::optional<Bytes> stackOf(Bytes answer) {
   const std::optional<DataPart> data = dataPartOf(answer);
-  return data && data->announcedLength != 0 ? data : std::nullopt;
+  if (!data || data->announcedLength == 0 || data->announcedLength > data->rest.size()) {
+    return std::nullopt;
+  }
+  return data->payload();
 }
 
 std::optional<std::string> blockAt(ByteReader& in, std::size_t offset) {
@@ -42,14 +46,14 @@ std::optional<BlockStack> BStackDatenAuswerten(Bytes answer) {
   constexpr std::size_t kEntrySize = 16;
   constexpr std::size_t kLastEntrySize = 28;  // of the OB that began a priority class
 
-  const std::optional<DataPart> data = stackOf(answer);
+  const std::optional<Bytes> data = stackOf(answer);
   if (!data) {
     return std::nullopt;
   }
   BlockStack stack;
   std::uint16_t runningNumber = 1;
-  for (std::size_t offset = kHeadSize; offset < data->announcedLength;) {
-    std::optional<BStackDatenStruct> call = callOf(ByteReader{data->rest}.from(offset));
+  for (std::size_t offset = kHeadSize; offset < data->size();) {
+    std::optional<BStackDatenStruct> call = callOf(ByteReader{*data}.from(offset));
     if (!call || (stack.empty() && call->blockName[0] == '\0')) {
       return std::nullopt;
     }
@@ -68,11 +72,11 @@ bool UStackDatenAuswerten(Bytes answer, InterruptStack& stack) {
   constexpr std::size_t kSecondBlock = 53;
 
   stack = {};
-  const std::optional<DataPart> data = stackOf(answer);
+  const std::optional<Bytes> data = stackOf(answer);
   if (!data) {
     return false;
   }
-  ByteReader in{data->rest};
+  ByteReader in{*data};
   const std::optional<std::string> firstBlock = blockAt(in, kHeadSize);
   InterruptStack first{.firstBlock = firstBlock.value_or(""),
                        .firstWords = {in.u16At(12), in.u16At(16), in.u16At(18)},
@@ -100,11 +104,11 @@ bool UStackDatenAuswerten(Bytes answer, InterruptStack& stack) {
 std::optional<LocalStack> LStackDatenAuswerten(Bytes answer) {
   constexpr std::size_t kByteCount = 14;
 
-  const std::optional<DataPart> data = stackOf(answer);
+  const std::optional<Bytes> data = stackOf(answer);
   if (!data) {
     return std::nullopt;
   }
-  ByteReader in{data->rest};
+  ByteReader in{*data};
   const std::optional<std::string> block = blockAt(in, kHeadSize);
   in.skip(kByteCount);
   const std::size_t count = in.u16();

@@ -31,7 +31,7 @@ bool UStackDatenAuswerten(Bytes answer, InterruptStack& stack);
 
 struct LocalStack {
   std::string block;
-  std::vector<std::uint8_t> data;  // as much of it as the answer holds
+  std::vector<std::uint8_t> data;  // as much of it as the data part holds
 };
 
 std::optional<LocalStack> LStackDatenAuswerten(Bytes answer);

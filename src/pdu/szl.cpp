@@ -6,10 +6,22 @@ namespace tq4::pdu {
 namespace {
 
 std::optional<ByteReader> firstOf(const std::optional<Szl>& szl) {
-  if (!szl || szl->body.size() < szl->recordLength) {
+  if (!szl || szl->count == 0 || szl->body.size() < szl->recordLength) {
     return std::nullopt;
   }
   return ByteReader{szl->body.first(szl->recordLength)};
+}
+
+std::optional<Szl> szlOf(const std::optional<DataPart>& data, Bytes list) {
+  std::optional<Szl> szl = data ? szlOfList(list) : std::nullopt;
+  if (szl) {
+    szl->continued = data->moreFollows;
+  }
+  return szl;
+}
+
+std::optional<Szl> matching(std::optional<Szl> szl, SzlName name, std::size_t recordLength) {
+  return szl && szl->name == name && szl->recordLength == recordLength ? szl : std::nullopt;
 }
 
 }  // namespace
@@ -35,19 +47,16 @@ std::optional<Szl> szlOfList(Bytes list) {
 
 std::optional<Szl> szlOfAnswer(Bytes answer) {
   const std::optional<DataPart> data = dataPartOf(answer);
-  if (!data) {
-    return std::nullopt;
-  }
-  std::optional<Szl> szl = szlOfList(data->rest);
-  if (szl) {
-    szl->continued = data->moreFollows;
-  }
-  return szl;
+  return szlOf(data, data ? data->payload() : Bytes{});
 }
 
 std::optional<Szl> szlOfAnswer(Bytes answer, SzlName name, std::size_t recordLength) {
-  const std::optional<Szl> szl = szlOfAnswer(answer);
-  return szl && szl->name == name && szl->recordLength == recordLength ? szl : std::nullopt;
+  return matching(szlOfAnswer(answer), name, recordLength);
+}
+
+std::optional<Szl> szlOfJoinedAnswers(Bytes answers, SzlName name, std::size_t recordLength) {
+  const std::optional<DataPart> data = dataPartOf(answers);
+  return matching(szlOf(data, data ? data->rest : Bytes{}), name, recordLength);
 }
 
 std::optional<ByteReader> firstRecord(Bytes answer, SzlName name, std::size_t recordLength) {

@@ -1,7 +1,8 @@
 // System status lists (SZL): a head, then records of one length.
 //
 // A list reaches its evaluator either as one whole answer, or joined from all its answers with the head first. The
-// parameter is called `answer` or `list` accordingly. No evaluator accepts a record that is not there in full.
+// parameter is called `answer` or `list` accordingly; the diagnostic buffer comes as its first answer with the records
+// of the others behind it (`answers`). No evaluator accepts a record that is not there in full.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +35,14 @@ struct Szl {
 };
 
 std::optional<Szl> szlOfList(Bytes list);
+// The records that the answer's data part announces; whatever trails them is not part of the list.
 std::optional<Szl> szlOfAnswer(Bytes answer);
 // None unless it is that list, with records of that length.
 std::optional<Szl> szlOfAnswer(Bytes answer, SzlName name, std::size_t recordLength);
+// The first answer with the records of the further ones behind it, which its data part does not count.
+std::optional<Szl> szlOfJoinedAnswers(Bytes answers, SzlName name, std::size_t recordLength);
 
+// None when the head counts no record.
 std::optional<ByteReader> firstRecord(Bytes answer, SzlName name, std::size_t recordLength);
 // None when the list has more records than one.
 std::optional<ByteReader> onlyRecord(Bytes answer, SzlName name, std::size_t recordLength);

@@ -48,7 +48,7 @@ std::optional<RestartKinds> S7_Auswerten_SZL_0024_0000(Bytes answer) {
 }
 
 std::optional<DiagnosticBuffer> S7_Auswerten_SZL_00A0_0000(Bytes answer, SzlName name) {
-  const std::optional<Szl> szl = szlOfAnswer(answer, name, kDiagnosticRecordLength);
+  const std::optional<Szl> szl = szlOfJoinedAnswers(answer, name, kDiagnosticRecordLength);
   if (!szl) {
     return std::nullopt;
   }

@@ -110,7 +110,11 @@ std::optional<ByteReader> findItems(Bytes answer, bool itemsOnly) {
   if (!found || (itemsOnly && *found < kCountSize)) {
     return std::nullopt;
   }
-  return ByteReader{ByteReader{answer}.from(itemsOnly ? *found - kCountSize : *found + kPushData - kReturnCode)};
+  if (itemsOnly) {
+    return ByteReader{ByteReader{answer}.from(*found - kCountSize)};
+  }
+  const std::optional<Bytes> data = jobDataAt(answer, *found);
+  return data ? std::optional{ByteReader{*data}} : std::nullopt;
 }
 
 struct Item {
@@ -148,10 +152,10 @@ void markNotAvailable(Variable* variable) {
 
 // A reader that stands at the return codes of a control answer with that many items.
 std::optional<ByteReader> findReturnCodes(Bytes answer, std::size_t items) {
-  ByteReader in{answer};
-  in.skip(jobPduOffset(answer).value_or(kAdapterHeadSize) + kPushData);
+  const std::optional<Bytes> data = jobDataAt(answer, jobPduOffset(answer).value_or(kAdapterHeadSize) + kReturnCode);
+  ByteReader in{data.value_or(Bytes{})};
   const std::size_t count = in.u16();
-  return in.ok() && count == items ? std::optional{in} : std::nullopt;
+  return data && in.ok() && count == items ? std::optional{in} : std::nullopt;
 }
 
 }  // namespace

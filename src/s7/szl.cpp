@@ -163,7 +163,7 @@ int S7_GetDiagnosePuffer(TMPI_V2Class& connection, bool limitInRun, ByteWriter& 
     if (!answers.bytes(data.payload()).ok()) {
       return Progress::NoRoom;
     }
-    const std::optional<pdu::Szl> szl = pdu::szlOfAnswer(answers.written());
+    const std::optional<pdu::Szl> szl = pdu::szlOfJoinedAnswers(answers.written(), name, pdu::kDiagnosticRecordLength);
     if (!szl) {
       return Progress::Unreadable;
     }

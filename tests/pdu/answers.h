@@ -18,11 +18,20 @@ class Answer {
     sim::Builder answer;
     answer.append(hex(prefix)).append(hex("32 07 00 00FF 09 000C")).word(payload.size() + 4);
     answer.append(hex("000112 08 12 84 01 01 07")).byte(moreFollows ? 1 : 0).append(hex("0000 FF 09"));
-    return Answer{answer.word(payload.size()).append(payload)};
+    Answer made{answer.word(payload.size()).append(payload)};
+    made.lengthAt_ = made.bytes_.size() - payload.size() - 2;
+    return made;
   }
 
   [[nodiscard]] Answer shortenedBy(std::size_t count) const {
     return Answer{sim::copyOf(sim::slice(bytes_, 0, bytes_.size() - count))};
+  }
+
+  // The same bytes, of which the data part announces `count` fewer; the others trail it as a fill byte would.
+  [[nodiscard]] Answer announcingFewer(std::size_t count) const {
+    Answer changed = *this;
+    sim::setWord(changed.bytes_, lengthAt_, sim::wordAt(bytes_, lengthAt_) - count);
+    return changed;
   }
 
   unsigned char* data() { return bytes_.data(); }
@@ -31,6 +40,7 @@ class Answer {
 
  private:
   sim::Buffer bytes_;
+  std::size_t lengthAt_ = 0;  // of the data part, in an answer made by with()
 };
 
 class WithId : public testing::Test {

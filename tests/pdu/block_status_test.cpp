@@ -137,6 +137,10 @@ TEST(BlockStatusAnswer, DataThatDoesNotFitTheStatementsFails) {
   const Watch watch{list, 0x0001, JobForm::New};
   auto whole = pushOf(6, "0004 0000 0004 00000001 FF090002 1234");
   EXPECT_TRUE(S7_BausteinstatusDatenAuswerten(whole, watch, false));
+  // The data part must hold all the data that the job announces.
+  auto announced = whole;
+  ByteWriter::patching(announced).u16At(6 + kPayloadLength, ByteReader{whole}.u16At(6 + kPayloadLength) - 1);
+  EXPECT_FALSE(S7_BausteinstatusDatenAuswerten(announced, watch, false));
   whole.pop_back();
   EXPECT_FALSE(S7_BausteinstatusDatenAuswerten(whole, watch, false));
 

@@ -1,8 +1,12 @@
 // Block names, the directory's answers and the stacks.
 #include <array>
 #include <cstring>
+#include <functional>
 
+#include "harness/sdb0.h"
 #include "pdu/answers.h"
+#include "pdu/block_information.h"
+#include "pdu/mpi_parameters.h"
 #include "pdu/stacks.h"
 
 namespace tq4::test {
@@ -77,6 +81,32 @@ TEST_F(DirectoryAnswers, ListsSkipUnlistedBlocksAndEndAt2100) {
   EXPECT_EQ(evaluate(Answer::with(Buffer(4 * 2101, 0x22))), 2100);
 }
 
+// Type and number, the two time stamps and the four lengths stand in the first 42 bytes of the data part.
+TEST(BlockInformation, IsReadOnlyFromTheDataThatTheAnswerAnnounces) {
+  const Answer whole =
+      Answer::with(hex("0100004A 22007070 010102 0C0007 0000000000000000"
+                       "00000001 0002 00000003 0004 0011 0022 0033 0044 EEEEEEEE EEEEEEEE"));
+  EXPECT_THAT(pdu::parseBlockInformation(whole.bytes()),
+              Optional(FieldsAre(ElementsAre(0x0C, 0, 7), IsHex("00000001 0002"), IsHex("00000003 0004"),
+                                 ElementsAre(0x11, 0x22, 0x33, 0x44))));
+  for (const Answer& damaged : {whole.announcingFewer(9), whole.shortenedBy(1), whole.shortenedBy(8)}) {
+    EXPECT_EQ(pdu::parseBlockInformation(damaged.bytes()), std::nullopt) << toHex(damaged.bytes());
+  }
+}
+
+// The MPI record follows a record of four bytes; its last field is code byte 13.
+TEST(MpiParameters, ComeFromARecordWithinTheCode) {
+  constexpr int kNone = -1;
+  const std::pair<std::size_t, int> cases[] = {{32, 5}, {14, 5}, {13, kNone}, {4, kNone}, {0xFFFF, 5}};
+  for (const auto& [codeLength, plcAddress] : cases) {
+    Buffer image = sdb0For(5);
+    sim::setWord(image, 34, codeLength);
+    const auto found = pdu::S7_MPIParameterAusSDBLesen(image);
+    EXPECT_EQ(found ? found->plcAddress : kNone, plcAddress) << codeLength;
+    EXPECT_EQ(found ? found->highestAddress : 15, 15) << codeLength;
+  }
+}
+
 Answer stackOf(const std::string& contents) { return Answer::with(hex("000000000000000000" + contents), "FF09"); }
 
 using Stacks = WithId;
@@ -138,6 +168,43 @@ TEST_F(Stacks, InterruptStackIsTakenApartOrCleared) {
   EXPECT_THAT(w, ElementsAre(0, 0x12, 0x16, 0x18, 0x50));
   EXPECT_THAT(d, ElementsAre(0x01000024, 0x28, 0x32, 0x36, 0x40, 0x44));
   EXPECT_EQ(last, 0);
+}
+
+// What trails the data part, as a fill byte would, is no part of a stack.
+TEST_F(Stacks, EndWhereTheirDataPartEnds) {
+  const std::string words = " 000A 000B 000C 000D EEEEEEEE ";
+  Records calls{std::vector<BStackDatenStruct>(2)};
+  short count = 0;
+  std::array<char, 10> text{};
+  std::array<unsigned short, 5> w{};
+  std::array<TQ4_ULONG, 6> d{};
+  unsigned char last = 0;
+  const struct {
+    const char* stack;
+    Answer answer;  // whose last byte the evaluation needs
+    std::function<bool(Answer&)> evaluate;
+  } cases[] = {
+      {"B", stackOf("0E04D2" + words + "00 0C0005 000A 000B 000C 000D"),
+       [&](Answer& a) { return MPI_V2_MPI_BStackDatenAuswerten(id, a.data(), calls.data(), &count, a.length()); }},
+      {"U",
+       stackOf("0C0005 0012 EEEE 0016 0018 EEEEEEEE 01000024 00000028 00000032 00000036 00000040"
+               "00000044 EEEE 0050 EE 080001 0056 EEEEEEEE EEEEEEEE 66"),
+       [&](Answer& a) {
+         return MPI_V2_MPI_UStackDatenAuswerten(id, a.data(), text.data(), &w[0], text.data(), &w[1], &w[2], &w[3],
+                                                &d[0], &d[1], &d[2], &d[3], &d[4], &d[5], &w[4], &last, a.length());
+       }},
+      {"L", stackOf("0E000A EEEE 0002 1122"),
+       [](Answer& a) {
+         const auto local = pdu::LStackDatenAuswerten(a.bytes());
+         return local && local->data.size() == 2;
+       }},
+  };
+  for (auto [stack, answer, evaluate] : cases) {
+    SCOPED_TRACE(stack);
+    EXPECT_TRUE(evaluate(answer));
+    Answer cut = answer.announcingFewer(1);
+    EXPECT_FALSE(evaluate(cut));
+  }
 }
 
 TEST_F(Stacks, LocalDataAreNoMoreThanArrived) {

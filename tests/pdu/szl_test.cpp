@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 
 #include "pdu/answers.h"
 
@@ -22,6 +23,14 @@ Buffer szl(std::string_view idAndIndex, std::size_t recordLength, const std::vec
 
 Answer answerOf(std::string_view idAndIndex, std::size_t recordLength, const std::vector<std::string>& records) {
   return Answer::with(szl(idAndIndex, recordLength, records));
+}
+
+// The answer with another count of records in its head.
+Answer counting(const Answer& answer, std::size_t count) {
+  constexpr std::size_t kRecordCount = 32;
+  Buffer bytes = sim::copyOf(answer.bytes());
+  sim::setWord(bytes, kRecordCount, count);
+  return Answer{bytes};
 }
 
 int modeIn(Answer answer) {
@@ -274,6 +283,77 @@ TEST(Szl, DiagnosticEntriesStopAtTheCapacityAndAtTheEnd) {
   EXPECT_THAT(evaluate(all.shortenedBy(137), 10), FieldsAre(1, 3, 10, 0));
   EXPECT_THAT(evaluate(all, 0), FieldsAre(0, 0, 0, 0));
   EXPECT_THAT(evaluate(answerOf("00A0 0000", 20, records), 10), FieldsAre(0, 0, 0, 0));
+}
+
+using SzlBounds = WithId;
+
+// Bytes behind the data part, like the fill byte behind an odd length, are no part of a record.
+TEST_F(SzlBounds, RecordsEndWhereTheDataPartEnds) {
+  const std::string cpu = "0001 'ORDER 123-4567890-AB' 00C0 0003 0001";
+  const std::string firmware = "0007 'firmware            ' 00C1 'V' 030207";
+  std::array<unsigned short, 7> words{};
+  std::array<char, 21> text{};
+  std::array<unsigned char, 11> bytes{};
+  Buffer record(127);
+  const struct {
+    const char* list;
+    Answer answer;
+    std::function<int(Answer&)> evaluate;
+  } cases[] = {
+      {"0424", answerOf("0424 0000", 20, {"5144 FF 08"}), [](Answer& a) { return modeIn(a) == 8 ? 1 : 0; }},
+      {"0222", answerOf("0222 0050", 28, {"1135 0000 0000 0000 0014"}),
+       [&](Answer& a) { return MPI_V2_MPI_Auswerten_SZL_0222_0050(a.data(), &words[0], a.length()); }},
+      {"C0A4", answerOf("C0A4 0000", 127, {toHex(pattern(127))}),
+       [&](Answer& a) { return MPI_V2_MPI_Auswerten_SZL_C0A4_0000(id, a.data(), a.length(), record.data()); }},
+      {"0132", answerOf("0132 0001", 40, {"0001 00C8 0028"}),
+       [&](Answer& a) {
+         return MPI_V2_Auswerten_SZL_0132_0001(a.data(), a.length(), &bytes[0], &bytes[1], &bytes[2], &bytes[3],
+                                               &bytes[4], &bytes[5], &bytes[6], &bytes[7], &bytes[8], &bytes[9],
+                                               &bytes[10]);
+       }},
+      {"0011", answerOf("0011 0000", 28, {cpu, firmware}),
+       [&](Answer& a) {
+         std::array<unsigned char, 4> version{};
+         return MPI_V2_MPI_Auswerten_SZL_0011_0000(a.data(), text.data(), &words[0], &words[1], &words[2], text.data(),
+                                                   version.data(), a.length());
+       }},
+      {"0014", answerOf("0014 0000", 8, {"0003 0001 0800", "0007 0001 0400"}),
+       [&](Answer& a) {
+         return MPI_V2_MPI_Auswerten_SZL_0014_0000(a.data(), &words[0], &words[1], &words[2], &words[3], &words[4],
+                                                   &words[5], &words[6], a.length());
+       }},
+      {"0021", answerOf("0021 0000", 4, {"1101 01 01", "1381 1B C8"}),
+       [&](Answer& a) {
+         unsigned short count = 0;
+         return MPI_V2_MPI_Auswerten_SZL_0021_0000(a.data(), a.length(), &count, words.data());
+       }},
+  };
+  for (auto [list, answer, evaluate] : cases) {
+    SCOPED_TRACE(list);
+    EXPECT_EQ(evaluate(answer), 1);
+    Answer cut = answer.announcingFewer(1);
+    EXPECT_EQ(evaluate(cut), 0);
+  }
+}
+
+// A record that the head does not count is not there, whatever the bytes hold.
+TEST(Szl, RecordsBehindTheCountAreNotTaken) {
+  std::array<unsigned short, 7> areas{};
+  Answer two = counting(answerOf("0014 0000", 8, {"0003 0001 0800", "0007 0001 0400"}), 1);
+  areas.fill(9);
+  EXPECT_EQ(MPI_V2_MPI_Auswerten_SZL_0014_0000(two.data(), &areas[0], &areas[1], &areas[2], &areas[3], &areas[4],
+                                               &areas[5], &areas[6], two.length()),
+            1);
+  EXPECT_THAT(areas, ElementsAre(9, 9, 256, 9, 9, 9, 9));
+
+  Answer none = counting(answerOf("0132 0001", 40, {"0001 00C8 0028"}), 0);
+  std::array<unsigned char, 11> c{};
+  EXPECT_EQ(MPI_V2_Auswerten_SZL_0132_0001(none.data(), none.length(), &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6],
+                                           &c[7], &c[8], &c[9], &c[10]),
+            0);
+  none = counting(answerOf("0424 0000", 20, {"5144 FF08 000000000000 0F"}), 0);
+  std::array<int, 2> kinds{};
+  EXPECT_EQ(MPI_V2_MPI_Auswerten_SZL_0024_0000(none.data(), &kinds[0], &kinds[1], none.length()), 0);
 }
 
 using SzlRecord = WithId;

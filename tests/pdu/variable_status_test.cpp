@@ -1,5 +1,7 @@
 #include "pdu/variable_status.h"
 
+#include <functional>
+
 #include "harness/job_records.h"
 
 namespace tq4::pdu {
@@ -125,6 +127,41 @@ TEST(VariableAnswers, ARunTakesExactlyItsBytes) {
   }
   EXPECT_THAT(list.field(&Variable::valueRead), testing::ElementsAre(0xABCD, 0x2222));
   EXPECT_THAT(list.field(&Variable::notAvailable), testing::Each(0));
+}
+
+// The push with one of its lengths one less: that of its data part, or that of the job's data inside it.
+std::vector<std::uint8_t> withOneLess(std::vector<std::uint8_t> push, std::size_t prefix, std::size_t length) {
+  ByteWriter::patching(push).u16At(prefix + length, ByteReader{push}.u16At(prefix + length) - 1);
+  return push;
+}
+
+TEST(VariableAnswers, ItemsEndWhereTheJobsDataEnds) {
+  List two = runOf(2, operand(0x0201, 0, 2));
+  const struct {
+    const char* evaluator;
+    const char* items;
+    std::function<bool(Bytes)> evaluate;
+  } cases[] = {
+      {"status", "0002 FF090002 1111 FF090002 2222",
+       [&](Bytes answer) { return S7_StatusVarDatenVomAGAuswerten(answer, two, false); }},
+      {"run", "0001 FF090004 1111 2222",
+       [&](Bytes answer) { return S7_StatusVarDatenVomAGAuswerten_Zusammenhaengend(answer, two, false) == 0; }},
+      {"control", "0002 FFFF",
+       [&](Bytes answer) {
+         two[1].notAvailable = 0;
+         return S7_SteuernVarDatenVomAGAuswerten(answer, two) && two[1].notAvailable == 0;
+       }},
+      {"verdict", "0002 FFFF", [](Bytes answer) { return verdictOf(answer, 2) == Verdict::Accepted; }},
+  };
+  for (const std::size_t prefix : test::kPrefixes) {
+    for (const auto& [evaluator, items, evaluate] : cases) {
+      SCOPED_TRACE(std::string{evaluator} + " behind " + std::to_string(prefix));
+      const auto push = pushOf(prefix, items);
+      EXPECT_TRUE(evaluate(push));
+      EXPECT_FALSE(evaluate(withOneLess(push, prefix, kJobDataLength)));
+      EXPECT_FALSE(evaluate(withOneLess(push, prefix, kPayloadLength)));
+    }
+  }
 }
 
 TEST(VariableAnswers, EveryControlCodeButSuccessIsARejection) {

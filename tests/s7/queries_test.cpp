@@ -1,8 +1,11 @@
 // What the services above the transports decide themselves: limits, retries, and what they make of a refusal.
 #include <array>
+#include <functional>
 
 #include "api/services.h"
+#include "core/instances.h"
 #include "harness/job_records.h"
+#include "s7/status_operands.h"
 
 namespace tq4::test {
 namespace {
@@ -105,6 +108,63 @@ TEST_F(Queries, BytesBehindAnAnswersDataStayOutOfTheList) {
   unsigned short length = 0;
   ASSERT_EQ(call(MPI_V2_MPI_GetSlaveDiagnosePuffer, list.data(), &length, short{1000}, std::uint16_t{1}), kDone);
   EXPECT_EQ(sim::copyOf(sim::slice(list, 8, length - 8U)), pattern(300));
+}
+
+// Answers whose own lengths announce less than they carry, while the S7 header counts all of it as it would a fill
+// byte.
+TEST_F(Queries, NothingThatAnAnswerDoesNotAnnounceReachesTheHost) {
+  constexpr std::size_t kDataPartLength = 24;
+  constexpr std::size_t kJobDataLength = 28;
+  putBlocks({{BlockType::FC, 7}});
+  const auto changed = [](std::size_t field, const std::function<std::size_t(std::size_t)>& change) {
+    return sim::fault::rewrite([=](Buffer& pdu) { sim::setWord(pdu, field, change(sim::wordAt(pdu, field))); });
+  };
+  const auto oneLess = [](std::size_t length) { return length - 1; };
+  const auto answers = [](std::uint8_t group, std::uint8_t subfunction) {
+    return [=](sim::View pdu) { return pdu.size() > 16 && pdu[15] == group && pdu[16] == subfunction; };
+  };
+  std::array<unsigned short, 4> lengths{};
+  const auto processMode = [&] {
+    int configured = 0;
+    return call(MPI_V2_MPI_IstProzessbetriebParametriert, &configured);
+  };
+  const auto blockInformation = [&] {
+    Buffer answer(500);
+    Buffer seven = hex("'0C00007'");
+    Buffer three = hex("0C 0007");
+    std::array<Buffer, 2> stamps{Buffer(6), Buffer(6)};
+    lengths.fill(kUntouched);
+    return call(MPI_V2_MPI_BausteinDatenImAGAbfragen, answer.data(), seven.data(), three.data(), stamps[0].data(),
+                stamps[1].data(), &lengths[0], &lengths[1], &lengths[2], &lengths[3]);
+  };
+  const auto flagsByStatus = [&] {
+    std::array<std::uint8_t, 4> flags{};
+    return Outcome{0, readByStatus(*findInstance(id), {TQ4_FLAGS, 0, 0}, flags, Cancel::Ignored)};
+  };
+
+  const struct {
+    const char* answer;
+    sim::Fault fault;
+    sim::PduPredicate when;
+    std::function<Outcome()> ask;
+    Outcome outcome;
+  } cases[] = {
+      {"SZL whose fill byte would end its record", changed(kDataPartLength, oneLess), answers(0x84, 0x01), processMode,
+       Outcome{511, 0}},
+      {"block information without its lengths", changed(kDataPartLength, [](std::size_t) { return 30; }),
+       answers(0x83, 0x03), blockInformation, refusedWith(504)},
+      {"status push whose job data end inside the last value", changed(kJobDataLength, oneLess), answers(0x01, 0x02),
+       flagsByStatus, refusedWith(603)},
+      {"status push whose data part ends inside the job data", changed(kDataPartLength, oneLess), answers(0x01, 0x02),
+       flagsByStatus, refusedWith(603)},
+  };
+  for (const auto& [answer, fault, when, ask, outcome] : cases) {
+    SCOPED_TRACE(answer);
+    ASSERT_EQ(ask(), kDone);
+    cpu.inject(fault, when);
+    EXPECT_EQ(ask(), outcome);
+  }
+  EXPECT_THAT(lengths, testing::Each(kUntouched));
 }
 
 TEST_F(Queries, CapabilitiesComeFromTheListOfIds) {
