@@ -152,9 +152,11 @@ int readClock(Link& link, const Steps& steps, std::span<std::uint8_t, 8> clock, 
   }
   error = pdu::userdataError(exchange.pdu());
   if (error == 0) {
+    // The time stands in the data that the answer announces, behind two bytes of its own.
     ByteReader answer{exchange.pdu()};
-    answer.intoAt(pdu::kClock, clock);
-    if (!answer.ok()) {
+    ByteReader data{answer.bytesAt(pdu::kPayload, answer.u16At(pdu::kPayloadLength))};
+    data.intoAt(pdu::kClock - pdu::kPayload, clock);
+    if (!answer.ok() || !data.ok()) {
       return steps.header;
     }
   }
