@@ -21,13 +21,14 @@ Type typeOf(Bytes pdu) {
   return in.u8At(0) == kProtocolId ? static_cast<Type>(in.u8At(kType)) : Type::None;
 }
 
-Bytes declaredPart(Bytes pdu) {
-  const Type type = typeOf(pdu);
-  if (type == Type::None) {
+Bytes declaredPart(Bytes pdu) { return declaredPart(pdu, typeOf(pdu)); }
+
+Bytes declaredPart(Bytes pdu, Type layout) {
+  if (typeOf(pdu) == Type::None) {
     return pdu;
   }
   ByteReader in{pdu};
-  const std::size_t header = type == Type::Ack || type == Type::AckData ? kAckHeaderSize : kHeaderSize;
+  const std::size_t header = layout == Type::Ack || layout == Type::AckData ? kAckHeaderSize : kHeaderSize;
   const std::size_t declared = header + in.u16At(kParameterLength) + in.u16At(kDataLength);
   return in.ok() && declared < pdu.size() ? pdu.first(declared) : pdu;
 }

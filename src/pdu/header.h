@@ -81,6 +81,8 @@ Type typeOf(Bytes pdu);
 // The PDU as long as its header says: whatever a frame carries behind that is not part of it. A PDU that holds less
 // than its header announces is left as it came, for the checks to find it short.
 Bytes declaredPart(Bytes pdu);
+// The same for a PDU that is read as if it had the header of another type.
+Bytes declaredPart(Bytes pdu, Type layout);
 std::uint16_t referenceOf(Bytes pdu);
 // The number by which the PLC knows the job that a userdata answer or push belongs to.
 std::uint16_t jobOf(Bytes pdu);

@@ -63,7 +63,7 @@ TEST_P(Services, MemoryResetKeepsOnlyWhatWasCopiedToRom) {
 TEST_P(Services, CopiesToRomOnAnAnswerOfAnotherTypeWithoutAnErrorWord) {
   cpu.setMode(Mode::Stop);
   cpu.putDb(1, hex("1111"));
-  cpu.inject(sim::fault::setByte(1, 0x02));
+  cpu.inject(sim::fault::setByte(1, 0x07));
   EXPECT_EQ(call(MPI_V2_MPI_RamNachRomUebertragen), kDone);
   EXPECT_EQ(cpu.armedFaults(), 0U);
 

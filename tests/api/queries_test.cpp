@@ -30,6 +30,23 @@ TEST_P(Services, SzlAnswerStandsBehindTheTransportsPrefix) {
                     "5144 FF 08 00000000 00000000 2402291337421235"));
 }
 
+// Bytes that a frame carries behind the PDU are not the PDU's: the host gets the answer as long as its header says.
+TEST_P(Services, BytesBehindAPduNeverReachTheHost) {
+  Buffer answer(2000);
+  short length = 0;
+  unsigned short followUp = 0;
+  const auto read = [&] {
+    return outcomeOf([&](short* error) {
+      return MPI_V2_MPI_InfoUeberAGAbfragen(id, answer.data(), 0x0424, 0, &length, error, &followUp, 0);
+    });
+  };
+  ASSERT_EQ(read(), kDone);
+  const short plain = length;
+  cpu.inject(sim::fault::lengthenBy(40));
+  ASSERT_EQ(read(), kDone);
+  EXPECT_EQ(length, plain);
+}
+
 TEST_P(Services, LongSzlIsReadWhole) {
   // With its head the list fills one answer exactly, spills a record into a second, and needs twelve.
   for (const std::size_t size : {206, 208, 2500}) {
@@ -190,6 +207,23 @@ TEST_P(Services, ARepeatedAnswerNeverEntersAJoinTwice) {
     EXPECT_EQ(Buffer(list.begin(), list.begin() + length),
               static_cast<Buffer>(sim::Builder{}.word(0x0037).word(2).word(2).word(300).append(records)));
     EXPECT_EQ(cpu.armedFaults(), 0U);
+  }
+
+  // The parts of an upload: three of them.
+  const Buffer block = sim::makeBlock({BlockType::DB, 7}, pattern(428));
+  cpu.putBlock(block);
+  const std::size_t prefix = GetParam().answerPrefix + 18;
+  for (const int part : {0, 1, 2}) {
+    SCOPED_TRACE(part);
+    cpu.inject(sim::fault::repeat(), [skip = part](sim::View pdu) mutable {
+      return pdu.size() > 12 && pdu[1] == 3 && pdu[12] == 0x1E && skip-- == 0;
+    });
+    Buffer uploaded(prefix + block.size());
+    length = 0;
+    EXPECT_EQ(call(MPI_V2_MPI_BausteinEmpfangen, hex("'0A00007'").data(), uploaded.data(), &length,
+                   static_cast<unsigned short>(uploaded.size())),
+              kDone);
+    EXPECT_EQ(Buffer(uploaded.begin() + static_cast<std::ptrdiff_t>(prefix), uploaded.begin() + length), block);
   }
   *directory = {};
   EXPECT_EQ(call(MPI_V2_MPI_GetDBBausteinverzeichnis_AG, directory.get()), kDone);

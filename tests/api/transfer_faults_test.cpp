@@ -75,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(, TransferFaults, testing::ValuesIn(transports()), test
 
 const sim::Fault kOtherReference = fault::setByte(4, 0x01);
 const sim::Fault kOtherName = fault::setByte(25, '9');
-// A plain acknowledgement, whose header is as long as that of an ack-data answer.
-const sim::Fault kAnotherType = fault::setByte(1, 0x02);
+const sim::Fault kAnotherType = fault::setByte(1, 0x07);
 
 // The job by which the CPU ends a download, with its reason.
 const sim::Fault kEndedWithAnError = fault::rewrite([](Buffer& job) {
@@ -87,6 +86,10 @@ const sim::Fault kEndedWithAnError = fault::rewrite([](Buffer& job) {
 const sim::Fault kPushInPlace = fault::rewrite([](Buffer& answer) {
   answer.at(1) = 0x07;
   std::ranges::copy(hex("00 01 12 08 12 01 02"), answer.begin() + 10);
+});
+// With the answer's reference, no parameter and no data.
+const sim::Fault kRefusedByAnAcknowledgement = fault::rewrite([](Buffer& answer) {
+  answer = sim::Builder{}.bytes({0x32, 0x02}).append(sim::slice(answer, 2, 4)).word(0).word(0).word(0xD20E);
 });
 const sim::Fault kRefusedByAnotherFunction = fault::rewrite([](Buffer& answer) {
   sim::setWord(answer, 10, 0xD241);
@@ -164,6 +167,11 @@ TEST_P(TransferFaults, ThatTheCpuReportsEndTheTransferWithItsWord) {
   for (std::size_t answer = 0; answer <= 4; ++answer) {
     cpu.inject(fault::refuse(0xD241), answer);
     EXPECT_EQ(upload(), refusedWith(0xD241)) << answer;
+  }
+  // A CPU may also refuse with a plain acknowledgement, where a part is due as well.
+  for (std::size_t answer = 1; answer <= 3; ++answer) {
+    cpu.inject(kRefusedByAnAcknowledgement, answer);
+    EXPECT_EQ(upload(), refusedWith(0xD20E)) << answer;
   }
   EXPECT_EQ(upload(), kDone);
 }

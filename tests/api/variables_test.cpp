@@ -135,5 +135,26 @@ TEST_P(Services, DamagedAnswersNeverPassAsValues) {
   EXPECT_EQ(list.found, list.given);
 }
 
+// A long read is joined from answers of one length, which carry no reference of their own: a repeated one would fit
+// in place of the next.
+TEST_P(Services, ARepeatedReadAnswerNeverStandsInForTheNext) {
+  SKIP_WITHOUT_VARIABLES();
+  const sim::Buffer bytes = pattern(1080);
+  cpu.putDb(1, bytes);
+  std::vector<Operand> operands;
+  for (TQ4_ULONG address = 0; address < bytes.size(); address += 4) {
+    operands.push_back({TQ4_DATA_BLOCK, address, 4, sim::dwordAt(bytes, address), 1});
+  }
+  OperandList list{operands};
+  const auto readAnswer = [](sim::View pdu) { return pdu.size() > 12 && pdu[1] == 3 && pdu[12] == 0x04; };
+  cpu.inject(sim::fault::repeat(), readAnswer);
+  const int error = list.read(id);
+  EXPECT_EQ(cpu.armedFaults(), 0U);
+  EXPECT_TRUE(error != 0 || list.found == list.given) << "the values of another part passed for these";
+  // Where telegrams are numbered, the repeat may break the link instead; elsewhere it is passed over.
+  const bool numbered = GetParam().kind == TQ4_PC_ADAPTER || GetParam().kind == TQ4_NETLINK;
+  EXPECT_TRUE(numbered || error == 0);
+}
+
 }  // namespace
 }  // namespace tq4::test

@@ -201,7 +201,7 @@ TEST_P(Archives, ReportTheErrorWithWhichTheCpuEndsTheDownload) {
 }
 
 TEST_P(Archives, GoOnPastAnAnswerOfAnotherTypeWithoutAnErrorWord) {
-  cpu.inject(sim::fault::setByte(1, 0x02), with(0x1A));
+  cpu.inject(sim::fault::setByte(1, 0x07), with(0x1A));
   EXPECT_EQ(send(pattern(600)), kDone);
   EXPECT_EQ(cpu.armedFaults(), 0U);
   const std::optional<Buffer> stored = cpu.block(kArchive);

@@ -111,6 +111,7 @@ TEST_F(Engine, ThePanoVariantIgnoresFillBytesButNeverPassesThePduSize) {
   EXPECT_EQ(sent().size(), 2U);
 }
 
+// Each variable job after the first carries a new count in byte 5, since the reference cannot tell their answers.
 TEST_F(Engine, RequestsAreByteExact) {
   cpu.putDb(5, Buffer(200));
   std::uint16_t words[10];
@@ -122,9 +123,9 @@ TEST_F(Engine, RequestsAreByteExact) {
       cpu.received(),
       ElementsAre(IsHex("3201 0000 0000 001A 000E 0502 120A 1002 0003 0000 83000050 120A 101D 0001 0000 1D000003"
                         "FF04 0018 123456 00 FF09 0002 0123"),
-                  IsHex("3201 0000 0000 000E 0005 0501 120A 1001 0001 0000 8200002B FF03 0001 01"),
-                  IsHex("3201 0000 0000 000E 0000 0401 120A 1002 0014 0005 84000320"),
-                  IsHex("3201 0000 0000 000E 0000 0401 120A 101C 000A 0000 1C000002")));
+                  IsHex("3201 0000 0001 000E 0005 0501 120A 1001 0001 0000 8200002B FF03 0001 01"),
+                  IsHex("3201 0000 0002 000E 0000 0401 120A 1002 0014 0005 84000320"),
+                  IsHex("3201 0000 0003 000E 0000 0401 120A 101C 000A 0000 1C000002")));
 }
 
 // Lists in any order, overlapping, across item boundaries, and naming one area by several codes.

@@ -39,7 +39,8 @@ bool Exchange::sent(Outcome outcome, const StepCode& code) {
 
 void Exchange::take(Received received) {
   received_ = received;
-  received_.pdu = pdu::declaredPart(received_.pdu);
+  whole_ = received.pdu;
+  received_.pdu = pdu::declaredPart(whole_);
 }
 
 bool Exchange::receive(Expect expect, const StepCode& code, std::chrono::microseconds timeout) {
@@ -81,7 +82,14 @@ bool Exchange::askForResponse(Bytes job, const Steps& steps, Secret secret) {
 }
 
 bool Exchange::askForAckOrAckData(Bytes job, const Steps& steps) {
-  return ask(job, steps) && (isAckOrAckData() || fail(steps.header));
+  return ask(job, steps) && (takeAsAckData() || fail(steps.header));
+}
+
+bool Exchange::takeAsAckData() {
+  if (pdu::typeOf(whole_) != pdu::Type::AckData) {
+    received_.pdu = pdu::declaredPart(whole_, pdu::Type::AckData);
+  }
+  return isAckOrAckData();
 }
 
 bool Exchange::isAckOrAckData() const {

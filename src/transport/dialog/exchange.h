@@ -92,7 +92,9 @@ class Exchange {
   [[nodiscard]] std::size_t headSize() const { return received_.head.size(); }
   [[nodiscard]] bool silent() const { return received_.outcome.kind == Outcome::Silent; }
   [[nodiscard]] bool isAckData() const;
-  [[nodiscard]] bool isAckOrAckData() const;
+  // Whether the answer is ack-data, or of another type but long enough to bring a verdict where an ack-data answer has
+  // its error word. Such an answer is then read as an ack-data one, as far as it would announce as one.
+  bool takeAsAckData();
   [[nodiscard]] bool isResponse(pdu::Function function, Reference reference = Reference::Compared) const;
   [[nodiscard]] bool isPush(pdu::Function function) const;
 
@@ -111,12 +113,14 @@ class Exchange {
 
  private:
   bool sent(Outcome outcome, const StepCode& code);
+  [[nodiscard]] bool isAckOrAckData() const;
   void take(Received received);
 
   Link& link_;
   TMPI_V2Class& connection_;
   ErrorWord& error_;
   Received received_;
+  Bytes whole_;  // the PDU as the link gave it
   std::uint16_t reference_ = 0;
   int result_ = 0;
 };

@@ -10,13 +10,15 @@ constexpr std::size_t kCount = 5;
 }  // namespace
 
 bool LateAnswers::mark(MutableBytes job) {
-  if (due_) {
+  reference_ = pdu::referenceOf(job);
+  // Variable jobs all have reference 0, so only the count tells the answer to this one from a repeat of the last's.
+  const bool sharesAnAnswer = reference_ == 0 && answered_.test(0);
+  if (due_ || sharesAnAnswer) {
     abandoned_ = lowByte(abandoned_ % UINT8_MAX + 1U);
   }
   if (abandoned_ != 0) {
     ByteWriter::patching(job).u8At(kCount, abandoned_);
   }
-  reference_ = pdu::referenceOf(job);
   if (reference_ < kReferences) {
     answered_.reset(reference_);
   }

@@ -10,9 +10,10 @@ namespace tq4::dialog {
 // Keeps the answer to an abandoned request from being taken for that of a later one.
 //
 // The PDU reference cannot do this: it stays the same after a failure, and is 0 for all variable jobs. So header byte
-// 5, which CPUs echo, counts the requests that were abandoned since the link was opened. Until the first one it is 0.
+// 5, which CPUs echo, counts the requests that were abandoned since the link was opened, and the variable jobs that
+// follow one that had its answer: a PLC that repeats itself could send that answer again. Until the first it is 0.
 //
-// The reference does tell a repeated answer: one whose request has had its answer and has not been sent again.
+// The reference tells any other repeated answer: one whose request has had its answer and has not been sent again.
 class LateAnswers {
  public:
   // To be called with each job just before it is sent. True when the job before it was abandoned.

@@ -57,8 +57,10 @@ class Upload {
     std::size_t received = 0;
     int emptyParts = 0;
     for (bool first = true; askForPart(first); first = false) {
-      // A part has to answer its own request: a push or a stale answer in its place ends the upload.
-      if (!exchange_.isAckData()) {
+      // A part has to answer its own request: a push or a stale answer in its place ends the upload. A plain
+      // acknowledgement is the CPU's refusal.
+      const bool refusal = pdu::typeOf(exchange_.pdu()) == pdu::Type::Ack && exchange_.takeAsAckData();
+      if (!exchange_.isAckData() && !refusal) {
         return exchange_.fail(steps_.parts);
       }
       if (const ErrorWord verdict = pdu::ackError(exchange_.pdu()); verdict != 0) {

@@ -136,7 +136,8 @@ TEST_F(Iso, ALateAnswerIsNotTakenForTheNextOne) {
     EXPECT_EQ(flag(address), -509);
     station.setTimeout(kPatientTimeout);
     EXPECT_EQ(flag(3), 0x44);
-    EXPECT_THAT(cpu.received().back(), IsHex("3201 00 0000 0" + std::to_string(address + 1) + "..."));
+    // Both the abandoned read and the one that follows an answered read move the count on.
+    EXPECT_THAT(cpu.received().back(), IsHex("3201 00 0000 0" + std::to_string(2 * address + 1) + "..."));
   }
   station.reconnect();
   EXPECT_EQ(flag(2), 0x33);
