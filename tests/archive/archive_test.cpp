@@ -261,7 +261,7 @@ TEST_P(Uploads, TakeFromEachPartOnlyTheBytesThatItAnnounces) {
       // The archive upload follows that of its descriptor.
       const int first = archive ? partsOf(descriptorSize()) : 0;
       const int last = first + partsOf(archive ? headSize() + content.size() + 36 : block.size()) - 1;
-      for (const int part : {first, last}) {
+      for (const int part : {first, first + 1, last}) {
         SCOPED_TRACE(testing::Message() << what << ", " << where << ", part " << part - first);
         cpu.inject(fault, with(kUploadPart, part));
         EXPECT_EQ(run(), archive ? content : block);
