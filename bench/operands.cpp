@@ -117,15 +117,23 @@ class ReplayServer {
  private:
   sockaddr* name() { return reinterpret_cast<sockaddr*>(&address_); }
 
+  // Like a CPU, it echoes the reference of each request, whose last byte the library counts in.
   static void replay(int peer, const std::vector<Turn>& turns) {
+    constexpr std::size_t kCountInFrame = 7 + 5;
     keepToProcessorOf(Side::Server);
     std::uint8_t input[512];
+    Buffer answer;
     for (std::size_t count = 0;; ++count) {
       const Turn& turn = turns[count % turns.size()];
-      if (recv(peer, input, turn.request.size() + (count == 0 ? 0 : kEmptyFrameSize), MSG_WAITALL) <= 0) {
+      const std::size_t confirmation = count == 0 ? 0 : kEmptyFrameSize;
+      if (recv(peer, input, turn.request.size() + confirmation, MSG_WAITALL) <= 0) {
         break;
       }
-      send(peer, turn.answer.data(), turn.answer.size(), MSG_NOSIGNAL);
+      answer = turn.answer;
+      if (answer.size() > kCountInFrame && turn.request.size() > kCountInFrame) {
+        answer[kCountInFrame] = input[confirmation + kCountInFrame];
+      }
+      send(peer, answer.data(), answer.size(), MSG_NOSIGNAL);
     }
     close(peer);
   }
