@@ -122,18 +122,20 @@ class ReplayServer {
     constexpr std::size_t kCountInFrame = 7 + 5;
     keepToProcessorOf(Side::Server);
     std::uint8_t input[512];
-    Buffer answer;
+    // On the stack: the server's allocations would count as the library's.
+    std::uint8_t answer[2048];
     for (std::size_t count = 0;; ++count) {
       const Turn& turn = turns[count % turns.size()];
       const std::size_t confirmation = count == 0 ? 0 : kEmptyFrameSize;
-      if (recv(peer, input, turn.request.size() + confirmation, MSG_WAITALL) <= 0) {
+      if (turn.answer.size() > sizeof answer ||
+          recv(peer, input, turn.request.size() + confirmation, MSG_WAITALL) <= 0) {
         break;
       }
-      answer = turn.answer;
-      if (answer.size() > kCountInFrame && turn.request.size() > kCountInFrame) {
+      std::copy(turn.answer.begin(), turn.answer.end(), answer);
+      if (turn.answer.size() > kCountInFrame && turn.request.size() > kCountInFrame) {
         answer[kCountInFrame] = input[confirmation + kCountInFrame];
       }
-      send(peer, answer.data(), answer.size(), MSG_NOSIGNAL);
+      send(peer, answer, turn.answer.size(), MSG_NOSIGNAL);
     }
     close(peer);
   }
