@@ -6,7 +6,7 @@ namespace tq4::pdu {
 namespace {
 
 std::optional<ByteReader> firstOf(const std::optional<Szl>& szl) {
-  if (!szl || szl->count == 0 || szl->body.size() < szl->recordLength) {
+  if (!szl || szl->body.size() < szl->recordLength) {
     return std::nullopt;
   }
   return ByteReader{szl->body.first(szl->recordLength)};

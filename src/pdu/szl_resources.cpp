@@ -86,11 +86,10 @@ std::optional<SystemAreas> S7_Auswerten_SZL_0014_0000(Bytes answer) {
 
   SystemAreas areas;
   const std::optional<Szl> szl = szlOfAnswer(answer, kSzlSystemAreas, kRecordLength);
-  const std::size_t counted = szl ? std::min(szl->count, areas.size()) : 0;
-  if (!szl || szl->records(counted).size() < counted) {
+  if (!szl || szl->records(areas.size()).size() < std::min(szl->count, areas.size())) {
     return std::nullopt;
   }
-  for (ByteReader record : szl->records(counted)) {
+  for (ByteReader record : szl->records(areas.size())) {
     const std::size_t index = record.u16At(0);
     const std::uint16_t number = record.u16At(kNumber);
     if (index == kFlagBits || index == kFlagBytes) {
