@@ -107,6 +107,12 @@ TEST_P(Services, SetsAndReadsTheClock) {
   cpu.inject(sim::fault::refuse(0xDC01));
   EXPECT_EQ(call(MPI_V2_MPI_UhrzeitUebergeben, time.data()), refusedWith(0xDC01));
 
+  // A length of 0 announces nothing; the time stands where it always does.
+  cpu.inject(sim::fault::rewrite([](sim::Buffer& answer) { sim::setWord(answer, 24, 0); }));
+  read.assign(8, 0);
+  EXPECT_EQ(call(MPI_V2_MPI_UhrzeitAuslesen, read.data()), kDone);
+  EXPECT_EQ(read, time);
+
   // An answer whose data leave out the last byte of the time, which only stands behind them.
   cpu.inject(sim::fault::rewrite([](sim::Buffer& answer) { sim::setWord(answer, 24, sim::wordAt(answer, 24) - 1); }));
   EXPECT_LT(call(MPI_V2_MPI_UhrzeitAuslesen, read.data()).result, 0);

@@ -1,5 +1,7 @@
 #include "transport/dialog/commands.h"
 
+#include "pdu/data_part.h"
+
 namespace tq4::dialog {
 namespace {
 
@@ -153,10 +155,10 @@ int readClock(Link& link, const Steps& steps, std::span<std::uint8_t, 8> clock, 
   error = pdu::userdataError(exchange.pdu());
   if (error == 0) {
     // The time stands in the data that the answer announces, behind two bytes of its own.
-    ByteReader answer{exchange.pdu()};
-    ByteReader data{answer.bytesAt(pdu::kPayload, answer.u16At(pdu::kPayloadLength))};
-    data.intoAt(pdu::kClock - pdu::kPayload, clock);
-    if (!answer.ok() || !data.ok()) {
+    const std::optional<pdu::DataPart> data = pdu::dataPartOf(exchange.pdu());
+    ByteReader time{data ? data->payload() : Bytes{}};
+    time.intoAt(pdu::kClock - pdu::kPayload, clock);
+    if (!time.ok()) {
       return steps.header;
     }
   }
