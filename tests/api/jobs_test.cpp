@@ -1,5 +1,6 @@
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "api/services.h"
 #include "harness/counters.h"
@@ -160,20 +161,36 @@ TEST_P(Services, AnOverduePushIsNeitherTakenForAnotherNorLost) {
     return list[0].valueRead;
   };
 
-  cpu.holdPushes(true);
-  station.setTimeout(kShortTimeout);
-  ASSERT_EQ(poll(), kDone);
-  ASSERT_EQ(pending, 1);
-  station.setTimeout(kPatientTimeout);
+  const std::pair<const char*, std::function<void()>> releases[] = {
+      // The program reaches its trigger point just when the single shot has been acknowledged, so both push at once.
+      {"with the next job's answer", [&] { cpu.with([](sim::State& state) { state.nextJobReleasesPushes = true; }); }},
+      // The push waits in front of the next job's first acknowledgement.
+      {"before the next job",
+       [&] {
+         cpu.holdPushes(false);
+         std::this_thread::sleep_for(std::chrono::milliseconds{100});
+       }},
+  };
+  for (const auto& [when, release] : releases) {
+    SCOPED_TRACE(when);
+    if (GetParam().kind == TQ4_PC_ADAPTER && std::string_view{when} == "before the next job") {
+      continue;  // the adapter's telegram takes the line, and the host's job fails
+    }
+    cpu.holdPushes(true);
+    station.setTimeout(kShortTimeout);
+    ASSERT_EQ(poll(), kDone);
+    ASSERT_EQ(pending, 1);
+    station.setTimeout(kPatientTimeout);
 
-  // The program reaches its trigger point just when the single shot has been acknowledged, so both push at once.
-  cpu.with([](sim::State& state) { state.nextJobReleasesPushes = true; });
-  ASSERT_EQ(singleShot(MPI_V2_MPI_AufrufStatusVarSingleShot, id, other, answer), kDone);
-  EXPECT_EQ(valueFor(other), 0x22U);
+    release();
+    ASSERT_EQ(singleShot(MPI_V2_MPI_AufrufStatusVarSingleShot, id, other, answer), kDone);
+    EXPECT_EQ(valueFor(other), 0x22U);
 
-  ASSERT_EQ(poll(), kDone);
-  EXPECT_EQ(pending, 0);
-  EXPECT_EQ(valueFor(watched), 0x11U);
+    // The push was passed over, so the poll asks again rather than wait for it.
+    ASSERT_EQ(poll(), kDone);
+    EXPECT_EQ(pending, 0);
+    EXPECT_EQ(valueFor(watched), 0x11U);
+  }
 }
 
 TEST_P(Services, ContinuousControlWritesAtEveryPoll) {

@@ -8,7 +8,6 @@ namespace {
 using dialog::Expect;
 using dialog::Outcome;
 
-constexpr std::size_t kNumberSize = 2;
 constexpr std::size_t kPduInIndication = kIndicationHeadSize + kNumberSize;
 constexpr std::size_t kAcknowledgedNumber = 2;
 
@@ -36,7 +35,7 @@ Outcome NetLinkLink::sendJob(Bytes pdu, Secret secret) {
   }
   state_.outOfStep = state_.lateAnswers.mark(telegram.written().subspan(kNumberSize));
   const Outcome outcome = send(telegram.written(), secret.behind(kNumberSize));
-  state_.passOverEarly();
+  state_.passOverEarly(connection().duePushes);
   return outcome;
 }
 

@@ -99,9 +99,20 @@ Message takeEarly(NetLinkState& state) {
   return {Outcome::of(true), message.first(kHeaderSize), message.subspan(kHeaderSize)};
 }
 
-void setAside(NetLinkState& state, const Message& message) {
+// The CPU still waits for the telegram's final acknowledge. If it is the push of a continuous job, that job's next
+// poll has to ask anew.
+void skipKept(NetLinkState& state, DuePushes& duePushes) {
+  const Message kept = takeEarly(state);
+  const Bytes pdu = ByteReader{kept.telegram()}.from(kNumberSize);
+  if (pdu::isPush(pdu, pdu::kAnyProgramFunction)) {
+    duePushes.passOver(pdu::jobOf(pdu));
+  }
+  state.skipped = numberOf(kept);
+}
+
+void setAside(NetLinkState& state, DuePushes& duePushes, const Message& message) {
   if (state.earlySize != 0) {
-    state.skipped = numberOf(takeEarly(state));
+    skipKept(state, duePushes);
     state.earlyLost = true;
   }
   ByteWriter copy{state.early};
@@ -122,7 +133,7 @@ Message await(TMPI_V2Class& connection, Kind awaited, const Deadline& deadline) 
     } else if (!message.outcome.done() || kind == awaited || (kind == Kind::Other && !tooLong)) {
       return message;
     } else if (kind == Kind::Data) {
-      setAside(state, message);
+      setAside(state, connection.duePushes, message);
     }
   } while (!deadline.expired());
   return {{Outcome::Silent}};
@@ -178,9 +189,9 @@ void NetLinkState::restartNumbering() {
   unawaited = 0;
 }
 
-void NetLinkState::passOverEarly() {
+void NetLinkState::passOverEarly(DuePushes& duePushes) {
   if (earlySize != 0) {
-    skipped = numberOf(takeEarly(*this));
+    skipKept(*this, duePushes);
   }
   earlyLost = false;
 }

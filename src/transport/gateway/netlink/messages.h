@@ -25,6 +25,8 @@ constexpr std::size_t kLocalSap = 0;
 constexpr std::size_t kRemoteSap = 1;
 constexpr std::size_t kStation = 2;
 constexpr std::size_t kIndicationHeadSize = 7;
+// The kind and the number of an MPI telegram, in front of its PDU.
+constexpr std::size_t kNumberSize = 2;
 constexpr std::size_t kLongestTelegram = 250;
 
 // Its bytes stay valid until the next message is received.
@@ -65,7 +67,7 @@ struct NetLinkState {
 
   void restartNumbering();
   // Once the CPU has acknowledged a job, what came early is older than the job's answer, and is skipped.
-  void passOverEarly();
+  void passOverEarly(DuePushes& duePushes);
   // A new MPI connection is owed nothing.
   void forgetSkipped();
 };
