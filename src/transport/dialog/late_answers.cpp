@@ -52,12 +52,16 @@ bool LateAnswers::admit(MutableBytes pdu, DuePushes& duePushes) {
   if (expected_ != Expect::Answer) {
     return true;
   }
-  if (pdu::isPush(pdu, pdu::kAnyProgramFunction) && duePushes.passOver(pdu::jobOf(pdu))) {
+  if (passOverPush(pdu, duePushes)) {
     return false;
   }
   // Pushes and jobs of the PLC carry no count, but they follow their answer: one that precedes it is an old one.
   const bool pushOrJob = pdu::typeOf(pdu) == pdu::Type::Userdata || pdu::typeOf(pdu) == pdu::Type::Job;
   return abandoned_ == 0 || !pushOrJob;
+}
+
+bool passOverPush(Bytes pdu, DuePushes& duePushes) {
+  return pdu::isPush(pdu, pdu::kAnyProgramFunction) && duePushes.passOver(pdu::jobOf(pdu));
 }
 
 }  // namespace tq4::dialog

@@ -39,4 +39,8 @@ class LateAnswers {
   Expect expected_ = Expect::Answer;
 };
 
+// Marks a push of a continuous job that is passed over unseen, so that the job's next poll asks anew. False when the
+// PDU is no push of a job that is due.
+bool passOverPush(Bytes pdu, DuePushes& duePushes);
+
 }  // namespace tq4::dialog

@@ -103,10 +103,7 @@ Message takeEarly(NetLinkState& state) {
 // poll has to ask anew.
 void skipKept(NetLinkState& state, DuePushes& duePushes) {
   const Message kept = takeEarly(state);
-  const Bytes pdu = ByteReader{kept.telegram()}.from(kNumberSize);
-  if (pdu::isPush(pdu, pdu::kAnyProgramFunction)) {
-    duePushes.passOver(pdu::jobOf(pdu));
-  }
+  dialog::passOverPush(ByteReader{kept.telegram()}.from(kNumberSize), duePushes);
   state.skipped = numberOf(kept);
 }
 

@@ -58,10 +58,8 @@ S7OnlineLink::Arrival S7OnlineLink::awaitOwnBlock(Block& block) {
   while (state_.receivesHeld != 0 && arrival.size >= Block::kHeaderSize && block.asksForPdu()) {
     --state_.receivesHeld;
     // A PDU for a receive request of earlier: if it is the push of a continuous job, its next poll has to ask anew.
-    const Bytes pdu = block.data().first(std::min(arrival.size, kLongestBlockWithPdu) - Block::kHeaderSize);
-    if (pdu::isPush(pdu, pdu::kAnyProgramFunction)) {
-      connection().duePushes.passOver(pdu::jobOf(pdu));
-    }
+    dialog::passOverPush(block.data().first(std::min(arrival.size, kLongestBlockWithPdu) - Block::kHeaderSize),
+                         connection().duePushes);
     arrival = take(block, kWaitForBlock);
   }
   return arrival;
