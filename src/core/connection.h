@@ -133,10 +133,11 @@ class TMPI_V2Class : public Settings {
   int BausteinstatusKontinuierlichAufrufen(const Poll& poll, ByteWriter& answer, ErrorWord& error);
   int BausteinstatusKontinuierlichAufrufen_Neu(const Poll& poll, ByteWriter& answer, ErrorWord& error);
   int AuftragAnkuendigen(ErrorWord& error) { return call(services_.AuftragAnkuendigen, error); }
-  int AuftragBeenden1(std::uint16_t job, ErrorWord& error) { return call(services_.AuftragBeenden1, job, error); }
-  int AuftragBeenden2(std::uint16_t job, ErrorWord& error) { return call(services_.AuftragBeenden2, job, error); }
+  // Whatever the PLC answers, a push still due for the job is owed: it may come all the same.
+  int AuftragBeenden1(std::uint16_t job, ErrorWord& error) { return callToEnd(services_.AuftragBeenden1, job, error); }
+  int AuftragBeenden2(std::uint16_t job, ErrorWord& error) { return callToEnd(services_.AuftragBeenden2, job, error); }
   int AuftragBeendenGesamt(std::uint16_t job, ErrorWord& error) {
-    return call(services_.AuftragBeendenGesamt, job, error);
+    return callToEnd(services_.AuftragBeendenGesamt, job, error);
   }
 
   // Transfers
@@ -171,6 +172,11 @@ class TMPI_V2Class : public Settings {
   template <class Entry, class... Arguments>
   int call(Entry entry, Arguments&&... arguments) {
     return entry != nullptr ? entry(*this, std::forward<Arguments>(arguments)...) : kNotOffered;
+  }
+  template <class Entry>
+  int callToEnd(Entry entry, std::uint16_t job, ErrorWord& error) {
+    duePushes.end(job);
+    return call(entry, job, error);
   }
   template <class Entry, class... Arguments>
   int callWithPdu(Entry entry, Bytes request, Arguments&... arguments);

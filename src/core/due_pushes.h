@@ -2,33 +2,103 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
+
+#include "pdu/header.h"
 
 namespace tq4 {
 
-// The continuous jobs that were polled and whose push has not been taken yet. Such a push can come in the middle of
-// any other service, which knows it by its job number and passes over it. The job's next poll then has to ask anew.
+// The pushes that the PLC is still to send on this connection, and the one rule by which every link passes over those
+// that the service it serves does not wait for.
+//
+// A continuous job that was polled is due its push. A job that the host gave up or ended still owes what it was due:
+// a single shot its push, an ended continuous job the push of its last poll, a B stack the rest of its parts. Nothing
+// in an owed push tells it from the push of a later job with the same number, but the PLC pushes in the order of its
+// jobs: the first such push to come is the owed one. So a later job is never given an earlier job's data; if the owed
+// push never comes, that job's own is taken for it, and the job fails for want of a push.
 class DuePushes {
  public:
+  // Continuous jobs
+
   void expect(std::uint16_t job) {
     forget(job);
-    jobs_.push_back({job, false});
+    due_.push_back({job, false});
   }
   void forget(std::uint16_t job) {
-    std::erase_if(jobs_, [job](const Due& due) { return due.job == job; });
+    std::erase_if(due_, [job](const Due& due) { return due.job == job; });
+  }
+  [[nodiscard]] bool wasPassedOver(std::uint16_t job) const {
+    return std::find(due_.begin(), due_.end(), Due{job, true}) != due_.end();
+  }
+  // The host ends the job: a push still due for it stays owed.
+  void end(std::uint16_t job) {
+    if (std::find(due_.begin(), due_.end(), Due{job, false}) != due_.end()) {
+      owe(job);
+    }
+    forget(job);
   }
 
-  // False when no push is due for that job.
-  bool passOver(std::uint16_t job) {
-    const auto due = std::find(jobs_.begin(), jobs_.end(), Due{job, false});
-    if (due == jobs_.end()) {
+  // Jobs that are over
+
+  // A single shot that was acknowledged but whose push did not come, or a poll whose push is not wanted.
+  void owe(std::uint16_t job) { add({job, false}); }
+  // A stack whose later parts did not come: the pushes of its function up to the one behind which none follows.
+  void oweRest(pdu::Function function) {
+    add({static_cast<std::uint16_t>(function.subfunction.value_or(0) << 8), true});
+  }
+  [[nodiscard]] bool owesAnything() const { return !owed_.empty(); }
+
+  // The service now waits for this job's push, which is then not passed over, unless an older one is owed.
+  class Awaiting {
+   public:
+    Awaiting(DuePushes& pushes, std::uint16_t job) : pushes_{pushes}, before_{std::exchange(pushes.awaited_, job)} {}
+    Awaiting(const Awaiting&) = delete;
+    Awaiting& operator=(const Awaiting&) = delete;
+    ~Awaiting() { pushes_.awaited_ = before_; }
+
+   private:
+    DuePushes& pushes_;
+    std::optional<std::uint16_t> before_;
+  };
+
+  // Whether a link passes over this PDU: a push still owed for a job that is over, which is then no longer owed, or
+  // the due push of a continuous job that no service waits for, which is marked, so that the job's next poll asks
+  // anew rather than wait for what has come and gone.
+  bool passOver(Bytes pdu) {
+    if (!pdu::isPush(pdu, pdu::kAnyProgramFunction)) {
+      return false;
+    }
+    const std::uint16_t job = pdu::jobOf(pdu);
+    const auto due = std::find(due_.begin(), due_.end(), Due{job, false});
+    if (payOff(job, pdu)) {
+      // It may have been the due one all the same, if the owed push never came.
+      if (due != due_.end()) {
+        due->passedOver = true;
+      }
+      return true;
+    }
+    if (due == due_.end() || awaited_ == job) {
       return false;
     }
     due->passedOver = true;
     return true;
   }
-  [[nodiscard]] bool wasPassedOver(std::uint16_t job) const {
-    return std::find(jobs_.begin(), jobs_.end(), Due{job, true}) != jobs_.end();
+
+  // An answer to a request that was given up still announces what follows it: the push of a single shot that it
+  // accepts, the rest of a stack.
+  void noteLateAnswer(Bytes pdu) {
+    ByteReader in{pdu};
+    if (!pdu::isResponse(pdu, pdu::kAnyProgramFunction, std::nullopt) || pdu::userdataError(pdu) != 0) {
+      return;
+    }
+    const std::uint8_t subfunction = in.u8At(pdu::kSubfunction);
+    if (subfunction == pdu::kVariableStatus.subfunction || subfunction == pdu::kVariableControl.subfunction) {
+      owe(pdu::jobOf(pdu));
+    } else if (subfunction == pdu::kBStack.subfunction && in.u8At(pdu::kMoreFollows) != 0) {
+      oweRest(pdu::kBStack);
+    }
   }
 
  private:
@@ -39,7 +109,42 @@ class DuePushes {
     bool operator==(const Due&) const = default;
   };
 
-  std::vector<Due> jobs_;
+  struct Owed {
+    std::uint16_t job;  // for a rest, its function's subfunction in the high byte
+    bool rest;
+    int count = 1;
+
+    [[nodiscard]] bool matches(std::uint16_t pushed) const {
+      return rest ? (pushed >> 8) == (job >> 8) : pushed == job;
+    }
+  };
+
+  void add(Owed owed) {
+    const auto same = std::find_if(owed_.begin(), owed_.end(),
+                                   [&](const Owed& other) { return other.job == owed.job && other.rest == owed.rest; });
+    if (same != owed_.end()) {
+      ++same->count;
+    } else {
+      owed_.push_back(owed);
+    }
+  }
+
+  // A rest is paid off by the push behind which no more follow.
+  bool payOff(std::uint16_t job, Bytes pdu) {
+    const auto owed = std::find_if(owed_.begin(), owed_.end(), [job](const Owed& each) { return each.matches(job); });
+    if (owed == owed_.end()) {
+      return false;
+    }
+    const bool ended = !owed->rest || ByteReader{pdu}.u8At(pdu::kMoreFollows) == 0;
+    if (ended && --owed->count == 0) {
+      owed_.erase(owed);
+    }
+    return true;
+  }
+
+  std::vector<Due> due_;
+  std::vector<Owed> owed_;
+  std::optional<std::uint16_t> awaited_;
 };
 
 }  // namespace tq4

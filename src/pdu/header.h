@@ -73,6 +73,7 @@ constexpr Function kAnyProgramFunction{kProgramGroup, std::nullopt};
 constexpr Function kVariableStatus{kProgramGroup, 0x02};
 constexpr Function kVariableControl{kProgramGroup, 0x08};
 constexpr Function kPollJob{kProgramGroup, 0x0E};
+constexpr Function kBStack{kProgramGroup, 0x04};
 constexpr Function kBlockList{3, 0x02};
 constexpr Function kSzl{4, 0x01};
 

@@ -64,7 +64,7 @@ std::array<std::uint8_t, 36> BausteinImAGLoeschen(BlockId block, FileSystem file
 
 std::array<std::uint8_t, 52> UStackDatenAbrufen(std::uint8_t selector) { return stackRequest(0x03, selector, 0); }
 
-std::array<std::uint8_t, 52> BStackDatenAbrufen() { return stackRequest(0x04, 0, 0); }
+std::array<std::uint8_t, 52> BStackDatenAbrufen() { return stackRequest(*kBStack.subfunction, 0, 0); }
 
 std::array<std::uint8_t, 52> LStackDatenAbrufen(std::uint8_t first, std::uint8_t second) {
   return stackRequest(0x05, first, second);

@@ -14,7 +14,7 @@ using PduPredicate = std::function<bool(View pdu)>;
 
 // What happens to one PDU on its way out. PDUs keep their order: those behind a late one wait for it.
 struct Fault {
-  enum class Delivery { Sent, Twice, Held, HeldUntilNextRequest, Dropped, ConnectionClosed };
+  enum class Delivery { Sent, Twice, Held, HeldUntilNextRequest, HeldBehindNextAnswer, Dropped, ConnectionClosed };
 
   // A refused request has no effect on the CPU, and nothing follows the refusal.
   std::uint16_t errorWord = 0;
@@ -47,6 +47,8 @@ inline Fault delay(std::chrono::milliseconds time) { return {.delay = time}; }
 inline Fault hold() { return {.delivery = Fault::Delivery::Held}; }
 // The classic late answer: it goes out just before the answer to the next request.
 inline Fault holdUntilNextRequest() { return {.delivery = Fault::Delivery::HeldUntilNextRequest}; }
+// It goes out just behind the first answer to the next request, and holds up nothing else.
+inline Fault holdBehindNextAnswer() { return {.delivery = Fault::Delivery::HeldBehindNextAnswer}; }
 // The same PDU goes out twice in a row, as from a peer that repeats itself.
 inline Fault repeat() { return {.delivery = Fault::Delivery::Twice}; }
 inline Fault drop() { return {.delivery = Fault::Delivery::Dropped}; }

@@ -18,6 +18,18 @@ std::vector<Outgoing> Session::receive(View pdu) {
     before.emplace(cpu_.state_, partner_);
   }
 
+  std::deque<Queued> behindAnswer;
+  for (auto queued = queue_.begin(); queued != queue_.end();) {
+    if (queued->fault.delivery == Fault::Delivery::HeldBehindNextAnswer) {
+      queued->fault.delivery = Fault::Delivery::Sent;
+      behindAnswer.push_back(std::move(*queued));
+      queued = queue_.erase(queued);
+    } else {
+      ++queued;
+    }
+  }
+  const std::size_t firstAnswer = queue_.size();
+
   std::vector<Buffer> answers = answersTo(pdu);
   for (Buffer& answer : answers) {
     const bool answersRequest = &answer == &answers.front() && Telegram{answer}.type != PduType::Job;
@@ -27,6 +39,10 @@ std::vector<Outgoing> Session::receive(View pdu) {
       }
       break;
     }
+  }
+  if (!behindAnswer.empty()) {
+    const auto behind = queue_.begin() + static_cast<std::ptrdiff_t>(std::min(firstAnswer + 1, queue_.size()));
+    queue_.insert(behind, std::make_move_iterator(behindAnswer.begin()), std::make_move_iterator(behindAnswer.end()));
   }
   return takeDue();
 }
@@ -81,6 +97,7 @@ bool Session::isDue(const Queued& queued) const {
   switch (queued.fault.delivery) {
     case Fault::Delivery::Held: return queued.releases != cpu_.releases_;
     case Fault::Delivery::HeldUntilNextRequest: return queued.requests != requests_;
+    case Fault::Delivery::HeldBehindNextAnswer: return false;
     default: return queued.due <= std::chrono::steady_clock::now();
   }
 }

@@ -3,22 +3,16 @@
 namespace tq4::dialog {
 namespace {
 
-// Receives what comes next for a job. The overdue push of another one looks just like its own but for the number.
+// Receives what comes next for a job. The link passes over the pushes of other jobs, and those still owed.
 bool receivePush(Exchange& exchange, std::uint16_t job, Expect expect, const PushSteps& steps,
                  std::chrono::microseconds wait = {}) {
   DuePushes& due = exchange.connection().duePushes;
-  while (exchange.receive(expect, steps.receive, wait)) {
-    const std::uint16_t pushed = pdu::jobOf(exchange.pdu());
-    if (!exchange.isPush(pdu::kAnyProgramFunction) || pushed == job || !due.passOver(pushed)) {
-      due.forget(job);
-      return true;
-    }
-    if (!exchange.confirm(steps.confirm)) {
-      break;
-    }
-    exchange.advanceAnswer();
+  const DuePushes::Awaiting awaiting{due, job};
+  if (!exchange.receive(expect, steps.receive, wait)) {
+    return false;
   }
-  return false;
+  due.forget(job);
+  return true;
 }
 
 // Takes the verdict from the acknowledgement just received and, unless it is a refusal, the push that follows.
@@ -34,6 +28,7 @@ int completeSingleShot(Exchange& exchange, pdu::Function function, std::size_t h
   }
   exchange.advanceAnswer();
   if (!receivePush(exchange, job, Expect::Push, pushSteps)) {
+    exchange.connection().duePushes.owe(job);
     return exchange.result();
   }
   if (!exchange.isPush(function)) {
@@ -62,6 +57,20 @@ bool requestPush(Exchange& exchange, const Poll& poll, const Steps& steps, Error
   }
   exchange.advanceAnswer();
   return true;
+}
+
+// The push that ends a control cycle is not wanted: if it does not come soon, it is owed.
+void discardPush(Link& link, std::uint16_t job) {
+  DuePushes& due = link.connection().duePushes;
+  const bool discarded = [&] {
+    const DuePushes::Awaiting awaiting{due, job};
+    return link.discardPush();
+  }();
+  if (discarded) {
+    due.forget(job);
+  } else {
+    due.end(job);
+  }
 }
 
 }  // namespace
@@ -122,7 +131,7 @@ int pollJob(Link& link, const Poll& poll, const Cycle& cycle, const Steps& steps
       return exchange.result();
     }
     if (poll.discard) {
-      link.discardPush();
+      discardPush(link, poll.job);
       return endWith(0);
     }
   }

@@ -11,13 +11,13 @@ constexpr std::size_t kCount = 5;
 
 bool LateAnswers::mark(MutableBytes job) {
   reference_ = pdu::referenceOf(job);
-  // Variable jobs all have reference 0, so only the count tells the answer to this one from a repeat of the last's.
-  const bool sharesAnAnswer = reference_ == 0 && answered_.test(0);
+  // A request with the bytes of one whose answer was taken could be given that answer again.
+  const bool sharesAnAnswer = reference_ < kReferences && answered_.test(reference_);
   if (due_ || sharesAnAnswer) {
-    abandoned_ = lowByte(abandoned_ % UINT8_MAX + 1U);
+    count_ = lowByte(count_ % UINT8_MAX + 1U);
   }
-  if (abandoned_ != 0) {
-    ByteWriter::patching(job).u8At(kCount, abandoned_);
+  if (count_ != 0) {
+    ByteWriter::patching(job).u8At(kCount, count_);
   }
   if (reference_ < kReferences) {
     answered_.reset(reference_);
@@ -36,8 +36,9 @@ bool LateAnswers::admit(MutableBytes pdu, DuePushes& duePushes) {
     if (reference != reference_ && reference < kReferences && answered_.test(reference)) {
       return false;
     }
-    if (abandoned_ != 0) {
-      if (ByteReader{pdu}.u8At(kCount) != abandoned_) {
+    if (count_ != 0) {
+      if (ByteReader{pdu}.u8At(kCount) != count_) {
+        duePushes.noteLateAnswer(pdu);
         return false;
       }
       ByteWriter::patching(pdu).u8At(kCount, 0);
@@ -49,19 +50,15 @@ bool LateAnswers::admit(MutableBytes pdu, DuePushes& duePushes) {
     due_ = due_ && !ours;
     return true;
   }
+  if (duePushes.passOver(pdu)) {
+    return false;
+  }
   if (expected_ != Expect::Answer) {
     return true;
   }
-  if (passOverPush(pdu, duePushes)) {
-    return false;
-  }
   // Pushes and jobs of the PLC carry no count, but they follow their answer: one that precedes it is an old one.
   const bool pushOrJob = pdu::typeOf(pdu) == pdu::Type::Userdata || pdu::typeOf(pdu) == pdu::Type::Job;
-  return abandoned_ == 0 || !pushOrJob;
-}
-
-bool passOverPush(Bytes pdu, DuePushes& duePushes) {
-  return pdu::isPush(pdu, pdu::kAnyProgramFunction) && duePushes.passOver(pdu::jobOf(pdu));
+  return count_ == 0 || !pushOrJob;
 }
 
 }  // namespace tq4::dialog

@@ -7,13 +7,16 @@
 
 namespace tq4::dialog {
 
-// Keeps the answer to an abandoned request from being taken for that of a later one.
+// Keeps the answer to an abandoned request, or an answer that came twice, from being taken for that of a later one.
 //
-// The PDU reference cannot do this: it stays the same after a failure, and is 0 for all variable jobs. So header byte
-// 5, which CPUs echo, counts the requests that were abandoned since the link was opened, and the variable jobs that
-// follow one that had its answer: a PLC that repeats itself could send that answer again. Until the first it is 0.
+// The PDU reference (bytes 3-4) cannot do this alone: it stays the same after a failure and after a refusal, it is 0
+// for all variable jobs, and it comes round again. So header byte 5, which CPUs echo, counts the requests that were
+// abandoned since the link was opened, and the requests whose reference has had its answer since it was last sent: a
+// PLC that repeats itself, or an answer held back for a whole round of references, could bring that answer again.
+// Until the first such request the count is 0.
 //
 // The reference tells any other repeated answer: one whose request has had its answer and has not been sent again.
+// Pushes and jobs of the PLC carry neither: DuePushes passes over those that belong to another job.
 class LateAnswers {
  public:
   // To be called with each job just before it is sent. True when the job before it was abandoned.
@@ -33,14 +36,10 @@ class LateAnswers {
   static constexpr std::size_t kReferences = 256;
 
   std::bitset<kReferences> answered_;  // by PDU reference, which the connection keeps below 256
-  std::uint8_t abandoned_ = 0;
-  bool due_ = false;  // the PLC still owes something for the last job
+  std::uint8_t count_ = 0;             // in byte 5
+  bool due_ = false;                   // the PLC still owes something for the last job
   std::uint16_t reference_ = 0;
   Expect expected_ = Expect::Answer;
 };
-
-// Marks a push of a continuous job that is passed over unseen, so that the job's next poll asks anew. False when the
-// PDU is no push of a job that is due.
-bool passOverPush(Bytes pdu, DuePushes& duePushes);
 
 }  // namespace tq4::dialog

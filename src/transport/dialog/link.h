@@ -59,8 +59,8 @@ class Link {
   virtual Received receive(Expect expect, std::chrono::microseconds timeout) = 0;
   // Tells the other side that the PDU last received was taken.
   virtual Outcome confirm() = 0;
-  // Disposes of the push that ends a control cycle, if it comes soon.
-  virtual void discardPush() = 0;
+  // Disposes of the push that ends a control cycle, if it comes soon. False when it has not come.
+  virtual bool discardPush() = 0;
   // The outcome for a job that is too long or too short to be sent.
   [[nodiscard]] virtual Outcome unsendable() const { return Outcome::failedAt(0); }
   // Whether each telegram carries a number that tells an answer from a repeated or an older one. Where none does, the

@@ -181,15 +181,24 @@ int readBStack(Link& link, const Steps& steps, const PushSteps& pushSteps, ByteW
   dropTrailingBytes(exchange, answer);
   const std::size_t lengthField = exchange.headSize() + pdu::kPayloadLength;
   const std::size_t dataStart = exchange.headSize() + pdu::kPayload;
+  const pdu::Function function = pdu::functionOf(request);
+  // The parts that have not come are owed, or the next stack would take them for its own.
+  const auto abandon = [&](int result) {
+    const bool lastCame = exchange.isPush(function) && !moreFollows(exchange.pdu());
+    if (!lastCame) {
+      exchange.connection().duePushes.oweRest(function);
+    }
+    return result;
+  };
   // After an error the pushes are still taken, or the next service would meet them.
   for (int pushes = 0; ByteReader{exchange.pdu()}.u8At(pdu::kMoreFollows) == 1; ++pushes) {
     exchange.advanceAnswer();
     if (!exchange.receive(Expect::Push, pushSteps.receive)) {
-      return exchange.result();
+      return abandon(exchange.result());
     }
     const std::optional<Bytes> data = payloadOf(exchange.pdu());
-    if (!exchange.isPush(pdu::functionOf(request)) || !data || pushes == kMaxStackPushes) {
-      return pushSteps.header;
+    if (!exchange.isPush(function) || !data || pushes == kMaxStackPushes) {
+      return abandon(pushSteps.header);
     }
     if (error == 0) {
       error = errorOfAnswerWithoutData(exchange.pdu());
@@ -200,7 +209,7 @@ int readBStack(Link& link, const Steps& steps, const PushSteps& pushSteps, ByteW
       error = answer.ok() ? 0 : errors::kBufferTooSmall;
     }
     if (!exchange.confirm(pushSteps.confirm)) {
-      return exchange.result();
+      return abandon(exchange.result());
     }
   }
   exchange.advanceAll();

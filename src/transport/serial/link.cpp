@@ -155,18 +155,20 @@ int AdapterLink::countIfAcknowledged(int result) {
   return result;
 }
 
-void AdapterLink::discardPush() {
-  if (line_.expect(STX)) {
-    line_.RS232_ZeichenSchreiben(DLE);
-    Telegram push;
-    line_.RS232_TelegrammEmpfangen(push, Addressee::Anyone);
-    // Whatever the adapter answers, this is the last telegram of the job, and it is acknowledged.
-    line_.RS232_ZeichenSchreiben(DLE);
-    line_.RS232_ZeichenSchreiben(STX);
-    line_.RS232_ZeichenLesen();
-    line_.sendGranted(finalAcknowledge(connection()));
-    pdu::S7_FolgenummerEmpfangenWeiter(connection().FolgenummerEmpfangen);
+bool AdapterLink::discardPush() {
+  if (!line_.expect(STX)) {
+    return false;
   }
+  line_.RS232_ZeichenSchreiben(DLE);
+  Telegram push;
+  line_.RS232_TelegrammEmpfangen(push, Addressee::Anyone);
+  // Whatever the adapter answers, this is the last telegram of the job, and it is acknowledged.
+  line_.RS232_ZeichenSchreiben(DLE);
+  line_.RS232_ZeichenSchreiben(STX);
+  line_.RS232_ZeichenLesen();
+  line_.sendGranted(finalAcknowledge(connection()));
+  pdu::S7_FolgenummerEmpfangenWeiter(connection().FolgenummerEmpfangen);
+  return true;
 }
 
 }  // namespace tq4::serial

@@ -22,7 +22,7 @@ class AdapterLink : public dialog::Link {
   // The time-out is that for the adapter's STX.
   dialog::Received receive(dialog::Expect expect, std::chrono::microseconds timeout) override;
   dialog::Outcome confirm() override;
-  void discardPush() override;
+  bool discardPush() override;
   [[nodiscard]] dialog::Outcome unsendable() const override { return dialog::Outcome::failedAt(Line::NotWritten); }
   [[nodiscard]] bool numbersTelegrams() const override { return true; }
 

@@ -159,7 +159,12 @@ TEST_F(Iso, AFailureLeavesTheReferenceAsItWas) {
   EXPECT_EQ(call(MPI_V2_MPI_AGKomprimieren).result, -6);
   EXPECT_EQ(call(MPI_V2_MPI_AGKomprimieren), kDone);
   const std::vector<Buffer> requests = cpu.received();
-  EXPECT_EQ(requests.back(), requests[requests.size() - 2]);
+  // The answer to the first came, so the count in byte 5 moves on: a repeat of that answer cannot pass for the next.
+  Buffer retry = requests.back();
+  const Buffer& first = requests[requests.size() - 2];
+  EXPECT_NE(retry.at(5), first.at(5));
+  retry.at(5) = first.at(5);
+  EXPECT_EQ(retry, first);
 }
 
 TEST_F(Iso, ModeChangesPassOnEveryRefusal) {

@@ -141,11 +141,13 @@ Outcome NetLinkLink::confirm() {
   return Outcome::of(true);
 }
 
-void NetLinkLink::discardPush() {
-  if (receive(Expect::CyclicPush, std::chrono::milliseconds{50}).outcome.done()) {
-    NetLinkLink::confirm();
-    pdu::S7_FolgenummerEmpfangenWeiter(connection().FolgenummerEmpfangen);
+bool NetLinkLink::discardPush() {
+  if (!receive(Expect::CyclicPush, std::chrono::milliseconds{50}).outcome.done()) {
+    return false;
   }
+  NetLinkLink::confirm();
+  pdu::S7_FolgenummerEmpfangenWeiter(connection().FolgenummerEmpfangen);
+  return true;
 }
 
 }  // namespace tq4::netlink

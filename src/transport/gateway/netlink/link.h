@@ -22,7 +22,7 @@ class NetLinkLink : public dialog::Link {
   dialog::Outcome sendReply(Bytes pdu) override;
   dialog::Received receive(dialog::Expect expect, std::chrono::microseconds timeout) override;
   dialog::Outcome confirm() override;
-  void discardPush() override;
+  bool discardPush() override;
   [[nodiscard]] dialog::Outcome unsendable() const override { return dialog::Outcome::failedAt(1); }
   [[nodiscard]] bool numbersTelegrams() const override { return true; }
 

@@ -99,11 +99,10 @@ Message takeEarly(NetLinkState& state) {
   return {Outcome::of(true), message.first(kHeaderSize), message.subspan(kHeaderSize)};
 }
 
-// The CPU still waits for the telegram's final acknowledge. If it is the push of a continuous job, that job's next
-// poll has to ask anew.
+// The CPU still waits for the telegram's final acknowledge.
 void skipKept(NetLinkState& state, DuePushes& duePushes) {
   const Message kept = takeEarly(state);
-  dialog::passOverPush(ByteReader{kept.telegram()}.from(kNumberSize), duePushes);
+  duePushes.passOver(ByteReader{kept.telegram()}.from(kNumberSize));
   state.skipped = numberOf(kept);
 }
 

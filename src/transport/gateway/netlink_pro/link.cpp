@@ -55,6 +55,8 @@ Outcome NetLinkProLink::confirm() {
   return Outcome::of(true);
 }
 
-void NetLinkProLink::discardPush() { receive(dialog::Expect::CyclicPush, std::chrono::milliseconds{50}); }
+bool NetLinkProLink::discardPush() {
+  return receive(dialog::Expect::CyclicPush, std::chrono::milliseconds{50}).outcome.done();
+}
 
 }  // namespace tq4::netlink_pro

@@ -18,7 +18,7 @@ class NetLinkProLink : public dialog::Link {
   dialog::Outcome sendReply(Bytes pdu) override;
   dialog::Received receive(dialog::Expect expect, std::chrono::microseconds timeout) override;
   dialog::Outcome confirm() override;
-  void discardPush() override;
+  bool discardPush() override;
 
  private:
   Bytes NetLinkPro_AntwortUmformatieren(Bytes head);

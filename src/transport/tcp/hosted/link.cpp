@@ -32,26 +32,18 @@ dialog::Received HostedLink::receive(Expect expect, std::chrono::microseconds ti
   leftovers_.lateAnswers.expect(expect);
   for (int passedOver = 0; passedOver <= kMostLeftovers; ++passedOver) {
     const Fetched next = fetch(expect, std::chrono::ceil<std::chrono::milliseconds>(timeout));
-    if (!next.outcome.done() || isWanted(expect, next.pdu)) {
+    if (!next.outcome.done() || isWanted(next.pdu)) {
       return {.outcome = next.outcome, .pdu = next.pdu};
     }
   }
   return {Outcome::of(false)};
 }
 
-bool HostedLink::isWanted(Expect expect, MutableBytes pdu) {
-  if (pdu::isPush(pdu, pdu::kAnyProgramFunction) && std::exchange(leftovers_.unwantedPush, false) &&
-      expect == Expect::Answer) {
-    return false;
-  }
-  return leftovers_.lateAnswers.admit(pdu, connection().duePushes);
-}
+bool HostedLink::isWanted(MutableBytes pdu) { return leftovers_.lateAnswers.admit(pdu, connection().duePushes); }
 
 Outcome HostedLink::confirm() {
   leftovers_.lateAnswers.settle();
   return Outcome::of(true);
 }
-
-void HostedLink::discardPush() { leftovers_.unwantedPush = true; }
 
 }  // namespace tq4::hosted

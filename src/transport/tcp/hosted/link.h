@@ -9,7 +9,6 @@ namespace tq4::hosted {
 // What the PLC may still send for earlier requests. A connect starts with none.
 struct Leftovers {
   dialog::LateAnswers lateAnswers;
-  bool unwantedPush = false;
 };
 
 class HostedLink : public dialog::Link {
@@ -20,8 +19,8 @@ class HostedLink : public dialog::Link {
   dialog::Outcome sendReply(Bytes pdu) override;
   dialog::Received receive(dialog::Expect expect, std::chrono::microseconds timeout) override;
   dialog::Outcome confirm() override;
-  // Does not wait: the push is passed over when it turns up in front of an answer.
-  void discardPush() override;
+  // Does not wait: the push is passed over whenever it turns up.
+  bool discardPush() override { return false; }
 
  protected:
   struct Fetched {
@@ -36,7 +35,7 @@ class HostedLink : public dialog::Link {
   virtual Fetched fetch(dialog::Expect expect, std::chrono::milliseconds timeout) = 0;
 
  private:
-  bool isWanted(dialog::Expect expect, MutableBytes pdu);
+  bool isWanted(MutableBytes pdu);
 
   Leftovers& leftovers_;
 };

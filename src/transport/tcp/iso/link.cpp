@@ -74,10 +74,16 @@ IsoLink::Frame IsoLink::nextFrame(const platform::Deadline& deadline) {
   return {{status == IoStatus::TimedOut ? Outcome::Silent : Outcome::Failed}};
 }
 
-// Some CPUs send an empty frame ahead of the answer.
+// Some CPUs send empty frames ahead of the answer.
 IsoLink::Frame IsoLink::RFC1006_TelegrammEmpfangen(const platform::Deadline& deadline) {
-  const Frame frame = nextFrame(deadline);
-  return isEmptyFrame(frame.bytes) ? nextFrame(deadline) : frame;
+  Frame frame = nextFrame(deadline);
+  while (frame.outcome.done() && isEmptyFrame(frame.bytes)) {
+    if (deadline.expired()) {
+      return {{Outcome::Silent}};
+    }
+    frame = nextFrame(deadline);
+  }
+  return frame;
 }
 
 dialog::Received IsoLink::receive(dialog::Expect expect, std::chrono::microseconds timeout) {
@@ -101,7 +107,9 @@ Outcome IsoLink::confirm() {
   return Outcome::of(RFC1006_SocketSenden(LeerTelegramm));
 }
 
-void IsoLink::discardPush() { receive(dialog::Expect::CyclicPush, std::chrono::milliseconds{50}); }
+bool IsoLink::discardPush() {
+  return receive(dialog::Expect::CyclicPush, std::chrono::milliseconds{50}).outcome.done();
+}
 
 bool IsoLink::requestConnection(Bytes request) {
   if (!RFC1006_SocketSenden(request)) {

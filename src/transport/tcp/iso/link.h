@@ -20,7 +20,7 @@ class IsoLink : public dialog::Link {
   dialog::Outcome sendReply(Bytes pdu) override;
   dialog::Received receive(dialog::Expect expect, std::chrono::microseconds timeout) override;
   dialog::Outcome confirm() override;
-  void discardPush() override;
+  bool discardPush() override;
 
   // Sends a COTP connection request and confirms the connection confirm, of which only length and code count.
   bool requestConnection(Bytes request);

@@ -57,9 +57,9 @@ S7OnlineLink::Arrival S7OnlineLink::awaitOwnBlock(Block& block) {
   Arrival arrival = take(block, kWaitForBlock);
   while (state_.receivesHeld != 0 && arrival.size >= Block::kHeaderSize && block.asksForPdu()) {
     --state_.receivesHeld;
-    // A PDU for a receive request of earlier: if it is the push of a continuous job, its next poll has to ask anew.
-    dialog::passOverPush(block.data().first(std::min(arrival.size, kLongestBlockWithPdu) - Block::kHeaderSize),
-                         connection().duePushes);
+    // A PDU for a receive request of earlier, which no service waits for.
+    connection().duePushes.passOver(
+        block.data().first(std::min(arrival.size, kLongestBlockWithPdu) - Block::kHeaderSize));
     arrival = take(block, kWaitForBlock);
   }
   return arrival;
@@ -121,10 +121,6 @@ hosted::HostedLink::Fetched S7OnlineLink::fetch(dialog::Expect expect, std::chro
   return {Outcome::of(true), received_.data().first(arrival.size - Block::kHeaderSize)};
 }
 
-void S7OnlineLink::discardPush() {
-  if (!receive(dialog::Expect::CyclicPush, kBriefWait).outcome.done()) {
-    hosted::HostedLink::discardPush();
-  }
-}
+bool S7OnlineLink::discardPush() { return receive(dialog::Expect::CyclicPush, kBriefWait).outcome.done(); }
 
 }  // namespace tq4::s7online

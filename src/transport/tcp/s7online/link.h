@@ -39,7 +39,7 @@ class S7OnlineLink : public hosted::HostedLink {
   explicit S7OnlineLink(TMPI_V2Class& connection)
       : hosted::HostedLink{connection}, state_{connection.state<S7OnlineState>()} {}
 
-  void discardPush() override;
+  bool discardPush() override;
 
   // Returns the error number.
   int S7Online_AnforderungsblockSenden(Block& block);
