@@ -22,6 +22,8 @@ struct Fault {
   Delivery delivery = Delivery::Sent;
   // Real time.
   std::chrono::milliseconds delay{0};
+  // How many requests a PDU held until a request waits for.
+  unsigned requests = 1;
 
   // For the front, once it has put the PDU into its frame. A segment size of 0 sends the frame in one piece.
   Rewrite rewriteFrame;
@@ -46,9 +48,13 @@ inline Fault delay(std::chrono::milliseconds time) { return {.delay = time}; }
 // Until Cpu::release().
 inline Fault hold() { return {.delivery = Fault::Delivery::Held}; }
 // The classic late answer: it goes out just before the answer to the next request.
-inline Fault holdUntilNextRequest() { return {.delivery = Fault::Delivery::HeldUntilNextRequest}; }
-// It goes out just behind the first answer to the next request, and holds up nothing else.
-inline Fault holdBehindNextAnswer() { return {.delivery = Fault::Delivery::HeldBehindNextAnswer}; }
+inline Fault holdUntilNextRequest(unsigned requests = 1) {
+  return {.delivery = Fault::Delivery::HeldUntilNextRequest, .requests = requests};
+}
+// It goes out just behind the first answer to the next request, or the one after `requests`, and holds up nothing else.
+inline Fault holdBehindNextAnswer(unsigned requests = 1) {
+  return {.delivery = Fault::Delivery::HeldBehindNextAnswer, .requests = requests};
+}
 // The same PDU goes out twice in a row, as from a peer that repeats itself.
 inline Fault repeat() { return {.delivery = Fault::Delivery::Twice}; }
 inline Fault drop() { return {.delivery = Fault::Delivery::Dropped}; }

@@ -20,7 +20,8 @@ std::vector<Outgoing> Session::receive(View pdu) {
 
   std::deque<Queued> behindAnswer;
   for (auto queued = queue_.begin(); queued != queue_.end();) {
-    if (queued->fault.delivery == Fault::Delivery::HeldBehindNextAnswer) {
+    if (queued->fault.delivery == Fault::Delivery::HeldBehindNextAnswer &&
+        requests_ - queued->requests >= queued->fault.requests) {
       queued->fault.delivery = Fault::Delivery::Sent;
       behindAnswer.push_back(std::move(*queued));
       queued = queue_.erase(queued);
@@ -96,7 +97,7 @@ bool Session::enqueue(Buffer pdu) {
 bool Session::isDue(const Queued& queued) const {
   switch (queued.fault.delivery) {
     case Fault::Delivery::Held: return queued.releases != cpu_.releases_;
-    case Fault::Delivery::HeldUntilNextRequest: return queued.requests != requests_;
+    case Fault::Delivery::HeldUntilNextRequest: return requests_ - queued.requests >= queued.fault.requests;
     case Fault::Delivery::HeldBehindNextAnswer: return false;
     default: return queued.due <= std::chrono::steady_clock::now();
   }
@@ -107,11 +108,23 @@ std::vector<Outgoing> Session::takeDue() {
     enqueue(std::move(push));
   }
 
+  // A PDU held for a later request holds up nothing else.
+  const auto holdsUp = [](const Queued& queued) {
+    return queued.fault.delivery != Fault::Delivery::HeldUntilNextRequest &&
+           queued.fault.delivery != Fault::Delivery::HeldBehindNextAnswer;
+  };
   std::vector<Outgoing> due;
-  for (; !queue_.empty() && isDue(queue_.front()); queue_.pop_front()) {
-    Queued& next = queue_.front();
-    due.push_back({std::move(next.pdu), next.fault.delivery == Fault::Delivery::ConnectionClosed,
-                   std::move(next.fault.rewriteFrame), next.fault.segmentSize});
+  for (auto next = queue_.begin(); next != queue_.end();) {
+    if (!isDue(*next)) {
+      if (holdsUp(*next)) {
+        break;
+      }
+      ++next;
+      continue;
+    }
+    due.push_back({std::move(next->pdu), next->fault.delivery == Fault::Delivery::ConnectionClosed,
+                   std::move(next->fault.rewriteFrame), next->fault.segmentSize});
+    next = queue_.erase(next);
   }
   return due;
 }

@@ -22,8 +22,16 @@ void checkOrder(const Exchange& exchange, const Order& order) {
   }
 }
 
-// A real CPU counts from 2 as well. Whole rounds are taken, so that the number of an ended job does not soon return.
-std::uint16_t nextJobNumber(Partner& partner, std::uint8_t subfunction) {
+// A real CPU counts from 2 as well. Whole rounds are taken, so that the number of an ended job does not soon return,
+// unless the CPU is told to give the lowest free one.
+std::uint16_t nextJobNumber(const State& state, Partner& partner, std::uint8_t subfunction) {
+  if (state.reusesJobNumbers) {
+    auto number = static_cast<std::uint16_t>(subfunction << 8 | 2);
+    while (partner.jobs.contains(number)) {
+      ++number;
+    }
+    return number;
+  }
   partner.lastJobSequence =
       static_cast<std::uint8_t>(partner.lastJobSequence == 0xFF ? 2 : partner.lastJobSequence + 1);
   return static_cast<std::uint16_t>(subfunction << 8 | partner.lastJobSequence);
@@ -68,7 +76,7 @@ void startJob(Exchange& exchange) {
   }
 
   const bool continuous = wordAt(order.parameter, 2) != 0;
-  const std::uint16_t number = nextJobNumber(exchange.partner, subfunction);
+  const std::uint16_t number = nextJobNumber(exchange.state, exchange.partner, subfunction);
   exchange.partner.jobs[number] = {copyOf(exchange.request.payload()), continuous, !continuous};
   exchange.answerUserdata({}, static_cast<std::uint8_t>(number));
 }

@@ -114,6 +114,8 @@ struct State {
   // While set, the program reaches no trigger point: status and control jobs stay pending.
   bool pushesHeld = false;
   bool nextJobReleasesPushes = false;
+  // Gives a new job the lowest number that no job has, as some CPUs do.
+  bool reusesJobNumbers = false;
 };
 
 }  // namespace tq4::sim
