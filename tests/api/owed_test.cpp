@@ -1,0 +1,224 @@
+// A CPU that is right but slow: what it still owes for a job that the host gave up or ended comes after the host's
+// time-out, and the host goes on without connecting again. Whenever the owed telegrams come, the jobs that follow fail
+// or are right: none is given an earlier job's data or verdict.
+#include <functional>
+
+#include "api/services.h"
+#include "harness/job_records.h"
+#include "tq4/mpi_a/operands.h"
+
+namespace tq4::test {
+namespace {
+
+using sim::Area;
+using sim::Buffer;
+using sim::Fault;
+using Variable = StrukturStatusSteuernVariable;
+
+// Where the telegrams that the CPU owes for the first job come, counted by the requests that the host sends after it.
+struct Owed {
+  const char* name;
+  std::function<Fault(unsigned requests)> fault;
+  bool released;  // once the second job has ended; otherwise never
+};
+
+const Owed kWhen[] = {
+    {"in front of the next job's answer", sim::fault::holdUntilNextRequest, true},
+    {"behind the next job's first answer", sim::fault::holdBehindNextAnswer, true},
+    {"once the next job has given up", [](unsigned) { return sim::fault::hold(); }, true},
+    {"never", [](unsigned) { return sim::fault::drop(); }, false},
+};
+
+bool isPush(sim::View pdu) { return pdu.size() > 15 && pdu[1] == 0x07 && (pdu[15] & 0xF0) == 0; }
+
+// A job of the host, told by what it may give: `right` is false where it got what belongs to another job.
+struct Job {
+  bool succeeded;
+  bool right;
+};
+
+// DB 1 has 40 bytes: the CPU refuses to write behind them.
+constexpr unsigned short kBeyondTheDb = 100;
+
+// One row: the job that the CPU answers late, then a job that may fail, then one that must be right.
+struct Row {
+  std::function<Job()> first;
+  std::function<Job()> next;
+  // How many of the first job's pushes are owed.
+  int owedPushes = 1;
+  // The requests that the host sends after the first job, up to the next job's own.
+  unsigned requestsBetween = 1;
+};
+
+Variable variable(unsigned short code, unsigned short address, unsigned char size, TQ4_ULONG value = 0,
+                  unsigned short db = 0) {
+  return {
+      .code = code, .address = address, .db = db, .valueToWrite = value, .inControl = 1, .inStatus = 1, .size = size};
+}
+
+class OwedTelegrams : public Services {
+ protected:
+  Job readByte(std::uint16_t address, std::uint8_t expected) {
+    std::uint8_t value = 0;
+    std::uint16_t error = kUntouched;
+    const bool read = MPI_A_ReadDBByte(id, address, 1, &value, 1, &error);
+    return {read, !read || value == expected};
+  }
+
+  Job writeByte(std::uint16_t db, std::uint16_t address, std::uint8_t value) {
+    std::uint16_t error = kUntouched;
+    const bool written = MPI_A_WriteDBByte(id, address, 1, &value, db, &error);
+    const bool exists = db == 1;
+    return {written, !written || (exists && cpu.read({Area::Db, address, db}, 1)[0] == value)};
+  }
+
+  Job singleShot(unsigned short address, unsigned short expected) {
+    Records<Variable> list{{variable(0x0201, address, 2)}};
+    Buffer answer(1000);
+    short length = 0;
+    const Outcome outcome = outcomeOf([&](short* error) {
+      return MPI_V2_MPI_AufrufStatusVarSingleShot(id, answer.data(), &length, list.data(), error, list.count());
+    });
+    if (outcome != kDone) {
+      return {false, true};
+    }
+    MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, list.data(), 0);
+    return {true, list[0].valueRead == expected};
+  }
+
+  // Starts a continuous job, polls it until its push comes or `polls` are done, and ends it. `values` gives what its
+  // answer holds.
+  template <typename Start, typename Poll>
+  Job continuousJob(Start start, Poll poll, Records<Variable>& list, int polls,
+                    const std::function<bool(Buffer&, short)>& isRight) {
+    unsigned short job = 0;
+    if (outcomeOf([&](short* error) { return start(id, list.data(), 2, 0, &job, error, list.count()); }) != kDone) {
+      return {false, true};
+    }
+    Buffer answer(1000);
+    short length = 0;
+    Job result{false, true};
+    for (int time = 0; time < polls && !result.succeeded; ++time) {
+      int pending = -1;
+      const Outcome outcome =
+          outcomeOf([&](short* error) { return poll(id, answer.data(), &length, job, &pending, error); });
+      if (outcome.result != 0 || outcome.errorWord != 0 || pending != 0) {
+        continue;
+      }
+      result = {true, isRight(answer, length)};
+    }
+    call(MPI_V2_MPI_AuftragBeenden1, &job);
+    return result;
+  }
+
+  Job watch(unsigned short address, unsigned short expected, int polls) {
+    Records<Variable> list{{variable(0x0201, address, 2)}};
+    return continuousJob(
+        MPI_V2_MPI_EinleitungStatusVarKontinuierlich,
+        [](int plc, unsigned char* answer, short* length, unsigned short job, int* pending, short* error) {
+          return MPI_V2_MPI_StatusVarKontinuierlichAufrufen(plc, answer, length, job, pending, error);
+        },
+        list, polls,
+        [&](Buffer& answer, short length) {
+          MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, list.data(), 0);
+          return list[0].valueRead == expected;
+        });
+  }
+
+  Job control(unsigned short db, unsigned short address, std::uint8_t value, int polls) {
+    Records<Variable> list{{variable(0x7101, address, 1, value, db)}};
+    return continuousJob(
+        MPI_V2_MPI_EinleitungSteuernVarKontinuierlich,
+        [](int plc, unsigned char* answer, short* length, unsigned short job, int* pending, short* error) {
+          return MPI_V2_MPI_SteuernVarKontinuierlichAufrufen(plc, answer, length, job, pending, 0, error);
+        },
+        list, polls,
+        [&](Buffer& answer, short length) {
+          MPI_V2_MPI_SteuernVarDatenVomAGAuswerten(id, answer.data(), length, list.data());
+          const bool taken = list[0].notAvailable == 0;
+          return taken == (address != kBeyondTheDb) && (!taken || cpu.read({Area::Db, address, db}, 1)[0] == value);
+        });
+  }
+
+  void runRow(const Row& row) {
+    // Nothing then tells the push of an earlier job from that of the next.
+    cpu.with([](sim::State& state) { state.reusesJobNumbers = true; });
+    for (const Owed& when : kWhen) {
+      SCOPED_TRACE(when.name);
+      station.setTimeout(kShortTimeout);
+      for (int push = 0; push < row.owedPushes; ++push) {
+        cpu.inject(when.fault(row.requestsBetween), isPush);
+      }
+      EXPECT_FALSE(row.first().succeeded);
+      const Job next = row.next();
+      EXPECT_TRUE(next.right);
+      if (when.released) {
+        cpu.release();
+      }
+      const Job again = row.next();
+      EXPECT_TRUE(again.right);
+      if (when.released) {
+        EXPECT_TRUE(again.succeeded);
+      }
+    }
+    // What is owed for ever keeps its job number failing until the host connects again.
+    station.reconnect();
+  }
+};
+
+Buffer dbWith(std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {
+  Buffer db(40);
+  for (const auto& [address, value] : bytes) {
+    db.at(address) = value;
+  }
+  return db;
+}
+
+TEST_P(OwedTelegrams, ASingleShotGetsItsOwnValueOrFails) {
+  cpu.putDb(1, dbWith({{10, 0x11}, {20, 0x22}}));
+  cpu.write({Area::Flags, 10}, hex("1111"));
+  cpu.write({Area::Flags, 20}, hex("2222"));
+  SCOPED_TRACE("flat");
+  runRow({.first = [&] { return readByte(10, 0x11); }, .next = [&] { return readByte(20, 0x22); }});
+  SCOPED_TRACE("single shot");
+  runRow({.first = [&] { return singleShot(10, 0x1111); }, .next = [&] { return singleShot(20, 0x2222); }});
+}
+
+TEST_P(OwedTelegrams, AWriteGetsItsOwnVerdictOrFails) {
+  cpu.putDb(1, Buffer(40));
+  // The CPU refuses DB 99, which it has not got.
+  bool refusedNext = false;
+  runRow({.first = [&] { return writeByte(1, 10, 0x55); },
+          .next =
+              [&] {
+                refusedNext = !refusedNext;
+                return refusedNext ? writeByte(99, 10, 0x66) : writeByte(1, 30, 0x77);
+              }});
+}
+
+// The first job is ended, and the next one started, before the next one's first poll.
+constexpr unsigned kUntilThePoll = 3;
+
+TEST_P(OwedTelegrams, AContinuousJobGetsItsOwnPushOrNone) {
+  cpu.write({Area::Flags, 10}, hex("1111"));
+  cpu.write({Area::Flags, 20}, hex("2222"));
+  runRow({.first = [&] { return watch(10, 0x1111, 1); },
+          .next = [&] { return watch(20, 0x2222, 3); },
+          .requestsBetween = kUntilThePoll});
+}
+
+TEST_P(OwedTelegrams, AControlJobGetsItsOwnVerdictOrNone) {
+  cpu.putDb(1, Buffer(40));
+  bool refusedNext = false;
+  runRow({.first = [&] { return control(1, 10, 0x55, 1); },
+          .next =
+              [&] {
+                refusedNext = !refusedNext;
+                return refusedNext ? control(1, kBeyondTheDb, 0x66, 3) : control(1, 30, 0x77, 3);
+              }});
+}
+
+INSTANTIATE_TEST_SUITE_P(, OwedTelegrams, testing::ValuesIn(transports()), testing::PrintToStringParamName());
+
+}  // namespace
+}  // namespace tq4::test
