@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 
 #ifdef _WIN32
 #include <process.h>
@@ -111,11 +112,22 @@ void serveUntilEnter(const Arguments& address) {
   std::getchar();
 }
 
+// A port that is taken, or that only a privileged user may open, is what usually stops a device.
+std::optional<Device> startDevice(const std::string& transport, Cpu& cpu) {
+  try {
+    return kDevices.at(transport)(cpu);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "tq4_simulator: the %s device cannot start: %s\n", transport.c_str(), failure.what());
+    return std::nullopt;
+  }
+}
+
 int usage() {
   std::fprintf(stderr,
-               "usage: tq4_simulator TRANSPORT [HOST [ARGUMENT...]]\n"
-               "Runs HOST with the transport and the address of the device as further arguments. Transport flat is\n"
-               "ISO-on-TCP on port 102 for hosts of the flat functions, which are given the IP address alone.\n"
+               "usage: tq4_simulator TRANSPORT [PROGRAM [ARGUMENT...]]\n"
+               "Runs PROGRAM with the transport and the address of the device as further arguments; without a\n"
+               "program it serves until Enter. Transport flat is ISO-on-TCP on port 102 for programs of the flat\n"
+               "functions, which are given the IP address alone.\n"
                "Transports:");
   for (const auto& [name, start] : kDevices) {
     std::fprintf(stderr, " %s", name.c_str());
@@ -134,16 +146,19 @@ int main(int argc, char** argv) {
   cpu.stopLogging();
   cpu.putDb(1, Buffer(256));
   cpu.putDb(2, Buffer(1024));
-  const Device device = kDevices.at(argv[1])(cpu);
+  const std::optional<Device> device = startDevice(argv[1], cpu);
+  if (!device) {
+    return EXIT_FAILURE;
+  }
 
   bool succeeded = true;
   if (Arguments command{argv + 2, argv + argc}; command.empty()) {
-    serveUntilEnter(device.address);
+    serveUntilEnter(device->address);
   } else {
-    if (device.named) {
+    if (device->named) {
       command.emplace_back(argv[1]);
     }
-    command.insert(command.end(), device.address.begin(), device.address.end());
+    command.insert(command.end(), device->address.begin(), device->address.end());
     succeeded = runsSuccessfully(command);
   }
 

@@ -120,9 +120,8 @@ int NetLinkPro_NetLinkPasswortSetzen_UDP(const TMPI_V2Class& connection, std::st
   }
   const ManagementRequest request{*gateway, oldPassword.value_or(netLinkProDefaultPassword()), newPassword};
   const auto wanted = [&](const Broadcast::Reply& reply) { return reply.sender == *gateway; };
-  // A positive datagram need not have a status.
-  const auto accept = [](Bytes reply) { return statusOf(reply) ? acceptStatus(reply) : 0; };
-  return byBroadcast(connection, request, kPasswordSendTimeout, wanted, accept);
+  // Over UDP the positive head is the gateway's whole yes: what byte follows it, if any, is no status.
+  return byBroadcast(connection, request, kPasswordSendTimeout, wanted, [](Bytes) { return 0; });
 }
 
 int NetLinkPro_NetLinkTCPParameterLesen_TCP(TMPI_V2Class& connection, std::string_view ipText, Record& record) {

@@ -302,9 +302,27 @@ TEST_F(ProCable, APasswordIsSetOnTheNamedGatewayOnly) {
               ElementsAre(testing::_, IsHex("00 19 13 43 02 0A4D0002 'sesame' 000000 'a long p' 00")));
   EXPECT_EQ(gateway.password, "a long p");
   EXPECT_EQ(neighbour.password, "sesame");
+}
 
+// Over UDP the gateway says yes with its positive head alone: a byte behind the head is no refusal, whatever it holds.
+TEST_F(ProCable, APositivePasswordReplySucceedsWhateverFollowsItsHead) {
   const Buffer done = hex("00 04 13 43 20 00");
-  for (const auto& [reply, result] : {std::pair{"", 616}, {"00 04 13 43 20 F2", 611}, {"00 03 13 43 20", 0}}) {
+  const std::pair<const char*, int> cases[]{
+      {"00 04 13 43 20 00", 0},
+      {"00 04 13 43 20 F4", 0},
+      {"00 04 13 43 20 F2", 0},
+      {"00 05 13 43 20 F4 00", 0},
+      {"00 04 13 43 20 F4 F2", 0},
+      {"00 03 13 43 20", 0},
+      {"00 05 13 43 20 F4", 544},
+      {"00 04 13 43 20", 544},
+      {"00 03 13 43 40 F4", 544},
+      {"00 04 13 43 40 F4", 609},
+      {"00 04 13 43 40 F2", 611},
+      {"00 04 13 41 20 00", 606},
+      {"", 616},
+  };
+  for (const auto& [reply, result] : cases) {
     replyWith({{kNeighbour, done}, {kDeviceAddress, hex(reply)}}, done);
     EXPECT_EQ(setPassword("sesame"), result) << reply;
   }
@@ -337,7 +355,7 @@ TEST_F(ProCable, AReplyIsReadOnlyAsFarAsItsLengthWordAnnounces) {
       {write, parameters('B', 3), hex("00 04 13 42 40 F3 F4"), 610},
       {write, parameters('B', 3), hex("00 03 13 42 40 F3"), 544},
       {write, parameters('B', 3), hex("00 05 13 42 40 F3"), 544},
-      {setPassword, hex("00 04 13 43 20 00"), hex("00 04 13 43 20 F2 00"), 611},
+      {setPassword, hex("00 04 13 43 20 00"), hex("00 04 13 43 20 F2 00"), 0},
       {setPassword, hex("00 04 13 43 20 00"), hex("00 03 13 43 20 F2"), 0},
       {setPassword, hex("00 04 13 43 20 00"), hex("00 05 13 43 20 00"), 544},
   };
