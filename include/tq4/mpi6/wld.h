@@ -11,9 +11,9 @@
 extern "C" {
 #endif
 
-/* Downloads the file's first DB of that number. Error words: 712 no such file, 711 no such DB in it, 709 the DB has
- * more than 65,535 bytes, 713 the CPU has it and `overwrite` is 0, 714 the CPU could not be asked, 715 the download
- * failed. */
+/* Downloads the file's first DB of that number, waiting for the CPU as MPI_V2_MPI_BausteinInAGUebertragen does. Error
+ * words: 712 no such file, 711 no such DB in it, 709 the DB has more than 65,535 bytes, 713 the CPU has it and
+ * `overwrite` is 0, 714 the CPU could not be asked, 715 the download failed. */
 TQ4_API bool MPI6_WriteDBFromWldToPlc(int32_t id, const char* fileName, uint16_t db, uint8_t overwrite,
                                       uint16_t* error);
 
