@@ -9,7 +9,8 @@
 
 // Sets *isProfibusDp to 1 when a line of the file carries "#Profibus_DP", else to 0, and returns 0.
 GSD_API int GSD_IstProfibusDPGSDDatei(GSD_DATEI_VERWALTUNG_STRUCT* record, int* isProfibusDp);
-// The index of the (last) stored line of Vendor_Name, to be used as a start line. GSD_ERROR_VENDOR_NAME when absent.
+// Sets *line to the index of the (last) stored line of Vendor_Name, to be used as a start line, and returns 0;
+// GSD_ERROR_VENDOR_NAME, with *line 0, when the keyword is absent.
 GSD_API int GSD_GetDateiZeilenNummerFuerVendor_Name(GSD_DATEI_VERWALTUNG_STRUCT* record, int* line);
 // GSD_Revision. GSD_ERROR_REVISION when it is absent or not 1 to 255.
 GSD_API int GSD_GetGSDRevisionVonGSDDatei(GSD_DATEI_VERWALTUNG_STRUCT* record, unsigned char* revision);
