@@ -65,7 +65,6 @@ TEST_P(Services, FlatQueriesThatFailSayWhy) {
 }
 
 TEST_P(Services, FlatPasswordLiftsTheProtection) {
-  cpu.protect(sim::Protection::Write, "sesame");
   const auto protection = [&] {
     std::array<std::uint16_t, 4> v{};
     bool needed = false;
@@ -79,6 +78,14 @@ TEST_P(Services, FlatPasswordLiftsTheProtection) {
     return std::tuple{error, accepted};
   };
 
+  // A CPU without protection refuses any password with a word that has no text of its own.
+  EXPECT_THAT(protection(), FieldsAre(ElementsAre(1, 0, 1, 2), false));
+  EXPECT_THAT(send("sesame"), FieldsAre(0xD605, false));
+  std::array<char, MPI_A_ERROR_TEXT_SIZE> text{};
+  ASSERT_TRUE(MPI_A_GetDLLErrorEng(-1, text.data(), 0xD605));
+  EXPECT_STREQ(text.data(), "Error number is unknown!");
+
+  cpu.protect(sim::Protection::Write, "sesame");
   EXPECT_THAT(protection(), FieldsAre(ElementsAre(1, 2, 2, 2), true));
   EXPECT_THAT(send("sesame789"), FieldsAre(602, false));
   EXPECT_THAT(send("sesame78"), FieldsAre(0, false));

@@ -189,6 +189,18 @@ TEST_F(StatusOperands, TimersAndCountersAreMaskedOrConverted) {
   EXPECT_THAT(three, ElementsAre(0xF000 + 999, 0x2000 + 123, 100));
   three[2] = 1000;
   EXPECT_EQ(errorOf(MPI_A_WriteTimer(id, 0, 3, three.data(), &error)), 720);
+
+  // The CPU has 2048 timers, so the second request of each read is refused.
+  switchOver(false);
+  cpu.write({Area::Timers, 1994}, hex("F999"));
+  for (const bool flat : {true, false}) {
+    Words many(60, 0xEEEE);
+    const bool read = flat ? MPI_A_ReadTimer(id, 1994, 55, many.data(), &error)
+                           : MPI_QRX_ReadTimer(id, 1994, 55, many.data(), &error);
+    EXPECT_EQ(errorOf(read), 604);
+    EXPECT_EQ(many[0], 0xF999);
+    EXPECT_EQ(many[54], 0xEEEE);
+  }
 }
 
 TEST_F(StatusOperands, MixedReadsGoInRequestsOfThirty) {
@@ -256,6 +268,40 @@ TEST_F(StatusOperands, BadArgumentsSendNothing) {
     EXPECT_EQ(errorOf(bad()), 510) << "call " << &bad - calls;
   }
   EXPECT_EQ(takeRequestCount(), 0U);
+}
+
+// The engine's runs have nothing to ask for, so they succeed whatever the PLC holds; the status reads refuse.
+TEST_F(StatusOperands, ACountOfZeroAsksNothing) {
+  OperandenEintrag item{TQ4_FLAGS, 0, 0, 1, 0};
+  const uint16_t db = 9;
+  const struct {
+    std::function<bool()> call;
+    int byStatus;
+    int switched;
+  } cases[] = {
+      {[&] { return MPI6_ReadByte(id, 'D', 0, bytes.data(), 0, db, &error); }, 0, 0},
+      {[&] { return MPI6_WriteWord(id, 'M', 0, words.data(), 0, 0, &error); }, 0, 0},
+      {[&] { return MPI6_ReadTimer(id, 0, words.data(), 0, &error); }, 0, 0},
+      {[&] { return MPI6_ReadByte(id, 'D', 0, bytes.data(), 0, 0, &error); }, 510, 510},
+      {[&] { return MPI6_MixRead(id, &item, 0, &error); }, 510, 510},
+      {[&] { return MPI_A_ReadDBByte(id, 0, 0, bytes.data(), db, &error); }, 510, 0},
+      {[&] { return MPI_A_WriteMerkerWort(id, 0, 0, words.data(), &error); }, 510, 0},
+      {[&] { return MPI_A_ReadCounter(id, 0, 0, words.data(), &error); }, 510, 0},
+      {[&] { return MPI_A_MixReadDBByte(id, &db, &db, 0, bytes.data(), &error); }, 510, 510},
+      {[&] { return MPI_QRX_ReadDBByte(id, 0, 0, bytes.data(), db, &error); }, 510, 510},
+      {[&] { return MPI_QRX_ReadTimer(id, 0, 0, words.data(), &error); }, 510, 510},
+      {[&] { return MPI_V2_ReadDBByte(id, 0, 0, bytes.data(), db, &error); }, 510, 510},
+  };
+  for (const bool switched : {false, true}) {
+    switchOver(switched);
+    cpu.clearLog();
+    for (const auto& test : cases) {
+      EXPECT_EQ(errorOf(test.call()), switched ? test.switched : test.byStatus) << "case " << &test - cases;
+    }
+    EXPECT_EQ(takeRequestCount(), 0U);
+  }
+  EXPECT_THAT(bytes, Each(0xEE));
+  EXPECT_THAT(words, Each(0xEEEE));
 }
 
 TEST_F(StatusOperands, AFlatCallLeavesTheHostsListAlone) {

@@ -63,6 +63,26 @@ TEST_P(Services, DownloadRefusedAtAnyStepIsReported) {
   EXPECT_EQ(call(MPI_V2_MPI_BausteinInAGUebertragen, image.data(), Name{"FC12"}), kDone);
 }
 
+// The CPU takes its time to make room for a block. Only the hosted libraries keep their own time-outs for it.
+TEST_P(Services, ADownloadOutwaitsASlowCpuWhateverTheReadTimeout) {
+  const unsigned short kind = GetParam().kind;
+  const int firstJobMissed = kind == TQ4_S7ONLINE ? -14 : kind == TQ4_BRENTA_SERIAL ? -12 : 0;
+  const std::chrono::milliseconds kLate{200};
+  Buffer image = blockOfSize(300);
+  station.setTimeout(kLate / 4);
+  // The CPU sends: the answer to the request, two jobs for parts, the closing job, the answer to the insertion.
+  for (const std::size_t late : firstJobMissed == 0 ? std::vector<std::size_t>{1, 2, 4} : std::vector<std::size_t>{1}) {
+    cpu.inject(sim::fault::delay(kLate), late);
+  }
+  EXPECT_EQ(call(MPI_V2_MPI_BausteinInAGUebertragen, image.data(), Name{"FC12"}), (Outcome{firstJobMissed, 0}));
+  EXPECT_EQ(cpu.block(kFc12).has_value(), firstJobMissed == 0);
+
+  station.reconnect();
+  Buffer clock(8);
+  cpu.inject(sim::fault::delay(kLate));
+  EXPECT_NE(call(MPI_V2_MPI_UhrzeitAuslesen, clock.data()).result, 0);
+}
+
 TEST_P(Services, UploadThatCannotBeCompletedIsReported) {
   Buffer uploaded(1000);
   unsigned short length = 0;

@@ -128,8 +128,10 @@ TEST_F(Wld, WhatIsNoWldFileIsRefusedAndLeftAlone) {
 
 TEST_F(Wld, ANewDbStandsDirectlyBehindTheLastImage) {
   const Buffer endMark = hex("7070 000000 00 0000 00000000 0000 'a remark'");
-  for (const auto& [tail, newTail] :
-       {std::pair{Buffer(5), Buffer{}}, {Buffer(1000), Buffer(1000 - db(9).size())}, {endMark, endMark}}) {
+  for (const auto& [tail, newTail] : {std::pair{Buffer(5), Buffer{}},
+                                      {Buffer(1000), Buffer(1000 - db(9).size())},
+                                      {endMark, endMark},
+                                      {joined({Buffer(100), hex("01")}), joined({Buffer(100), hex("01")})}}) {
     fill(joined({db(1), tail}));
     ASSERT_EQ(upload(9), 0);
     EXPECT_EQ(contents(), joined({db(1), db(9), newTail}));

@@ -105,10 +105,24 @@ TEST(GsdModules, MalformedOnesAreRefused) {
   };
   EXPECT_EQ(line('"' + std::string(70, 'n') + "\" " + repeated("0x10,", 244)), 0);
   EXPECT_EQ(list[0].identifierCount, 244);
-  for (const std::string& bad :
-       std::vector<std::string>{"\"n\" " + repeated("0x10,", 245), '"' + std::string(71, 'n') + "\" 1",
-                                '"' + std::string(90, 'n'), "\"n 1", "n 1", "\"n\"", "\"n\" 0x100"}) {
+  // What each leaves in the record: its name, and the identifier bytes read before the fault.
+  const std::pair<std::string, std::string> cases[] = {
+      {"\"n\" " + repeated("0x10,", 245), "n|" + toHex(std::vector<unsigned char>(244, 0x10))},
+      {"\"n\" 0x10, 0x100", "n|10"},
+      {"\"n\" 0x100", "n|"},
+      {"\"n\"", "n|"},
+      {'"' + std::string(71, 'n') + "\" 1", std::string(71, 'n') + "|C0"},
+      {'"' + std::string(90, 'n'), std::string(71, 'n') + "|C0"},
+      {"\"n 1", "n 1|C0"},
+      {"n 1", "?|C0"},
+  };
+  for (const auto& [bad, left] : cases) {
+    list[0].name[0] = '?';
+    list[0].name[1] = '\0';
+    list[0].identifierBytes[0] = 0xC0;
+    list[0].identifierCount = 1;
     EXPECT_EQ(line(bad), -104) << bad;
+    EXPECT_EQ(list[0].name + ("|" + toHex(list.identifier(0))), left) << bad;
   }
   for (const std::string bad : {"; comment\n1", "1 ; comment", "0", "0x1", "32768", "EndModule", ""}) {
     flag = false;

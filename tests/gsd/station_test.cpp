@@ -83,6 +83,7 @@ TEST(GsdStation, DescribesTheFile) {
   EXPECT_EQ(GSD_GetDateiZeilenNummerFuerVendor_Name(file.get(), &number), 0);
   EXPECT_EQ(number, 3);
   EXPECT_EQ(GSD_GetDateiZeilenNummerFuerVendor_Name(other.get(), &number), -126);
+  EXPECT_EQ(number, 0);
   EXPECT_EQ(GSD_GetGSDRevisionVonGSDDatei(file.get(), &revision), 0);
   EXPECT_EQ(revision, 5);
   EXPECT_EQ(GSD_GetGSDRevisionVonGSDDatei(other.get(), &revision), -128);

@@ -9,13 +9,18 @@
 // ADDS the number of modules to *count: set it to 0 first.
 GSD_API int GSD_GetAnzahlModule(GSD_DATEI_VERWALTUNG_STRUCT* record, int* count, int startLine);
 
-// Fills name (without leading blanks), identifierBytes and identifierCount. GSD_ERROR_MODULE unless the line has a
-// quoted name of at most 70 characters and 1 to 244 identifier bytes.
+// Fills name (without leading blanks), identifierBytes and identifierCount; GSD_ERROR_ARGUMENT when one of the records,
+// or its name or identifierBytes, is null. GSD_ERROR_MODULE unless the line has a quoted name of at most 70 characters
+// and 1 to 244 identifier bytes of 0 to 255 each. The record of the module that fails is left partly filled: its name
+// is written all the same as far as the line has one (up to the next quote, or 71 characters), and behind a good name
+// the bytes before the one that failed stand in identifierBytes, with their number in identifierCount (244 for a line
+// with more).
 GSD_API int GSD_GetAlleModulStringsUndKennungsBytes(GSD_DATEI_VERWALTUNG_STRUCT* record, GSD_Liste_Struct** list,
                                                     unsigned short first, unsigned short count, int startLine);
 
 // The same for one module, counted from 1; the name keeps its leading blanks. `name` has GSD_MODULE_NAME_SIZE bytes and
-// `bytes` has GSD_IDENTIFIER_SIZE.
+// `bytes` has GSD_IDENTIFIER_SIZE. A failure leaves them as it leaves a record above, but the name empty when there is
+// no such module or no quote, and *count 0 when the name is at fault.
 GSD_API int GSD_GetModulStringUndKennungsBytes(GSD_DATEI_VERWALTUNG_STRUCT* record, int index, char* name,
                                                unsigned char* bytes, unsigned short* count, int startLine);
 

@@ -7,9 +7,10 @@
 
 // ---- The file
 
-// 1 when the file has a "#Profibus_DP" line, else 0.
+// Sets *isProfibusDp to 1 when a line of the file carries "#Profibus_DP", else to 0, and returns 0.
 GSD_API int GSD_IstProfibusDPGSDDatei(GSD_DATEI_VERWALTUNG_STRUCT* record, int* isProfibusDp);
-// The index of the (last) stored line of Vendor_Name, to be used as a start line. GSD_ERROR_VENDOR_NAME when absent.
+// Sets *line to the index of the (last) stored line of Vendor_Name, to be used as a start line, and returns 0;
+// GSD_ERROR_VENDOR_NAME, with *line 0, when the keyword is absent.
 GSD_API int GSD_GetDateiZeilenNummerFuerVendor_Name(GSD_DATEI_VERWALTUNG_STRUCT* record, int* line);
 // GSD_Revision. GSD_ERROR_REVISION when it is absent or not 1 to 255.
 GSD_API int GSD_GetGSDRevisionVonGSDDatei(GSD_DATEI_VERWALTUNG_STRUCT* record, unsigned char* revision);
@@ -45,7 +46,8 @@ GSD_API int GSD_GetUnterstuetzteBaudratenVonStation(GSD_DATEI_VERWALTUNG_STRUCT*
 GSD_API int GSD_GetMaxTsdrWerteVonStation(GSD_DATEI_VERWALTUNG_STRUCT* record, Max_Tsdr_Fuer_Baudrate_Struct* delays,
                                           int startLine);
 
-// ---- Flags: 1 when the keyword has the value 1, else 0.
+// ---- Flags. Each sets its output to 1 when the keyword has the value 1, else (also when it is absent) to 0, and
+// returns 0.
 
 // FixPresetModules
 GSD_API int GSD_IstStationMitFixPresetModules(GSD_DATEI_VERWALTUNG_STRUCT* record, int* fixed, int startLine);
@@ -75,7 +77,8 @@ GSD_API int GSD_GetProcessAlarmSuppVonStation(GSD_DATEI_VERWALTUNG_STRUCT* recor
 GSD_API int GSD_GetDiagnosticAlarmSuppVonStation(GSD_DATEI_VERWALTUNG_STRUCT* record, unsigned char* supported,
                                                  int startLine);
 
-// ---- Numbers: 0 when the keyword is absent; 0 and GSD_ERROR_GENERAL when the value does not fit the output.
+// ---- Numbers. The output is 0 when the keyword is absent; a value that does not fit it gives GSD_ERROR_GENERAL, with
+// the output 0.
 
 // C1_Read_Write_supp
 GSD_API int GSD_GetC1ReadWriteSuppVonStation(GSD_DATEI_VERWALTUNG_STRUCT* record, unsigned char* supported,
@@ -110,7 +113,7 @@ GSD_API int GSD_GetSlaveFamilyVonStation(GSD_DATEI_VERWALTUNG_STRUCT* record, un
 // Max_Module
 GSD_API int GSD_GetMaxAnzahlModule(GSD_DATEI_VERWALTUNG_STRUCT* record, unsigned short* count, int startLine);
 
-// ---- Limits in bytes: 65535 when the keyword is absent or its value is not 0 to 65535.
+// ---- Limits in bytes. The output is 65535 when the keyword is absent or its value is not 0 to 65535.
 
 // Max_Input_Len
 GSD_API int GSD_GetMaxInputLenVonStation(GSD_DATEI_VERWALTUNG_STRUCT* record, unsigned short* length, int startLine);

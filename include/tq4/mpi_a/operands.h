@@ -2,7 +2,8 @@
  * MPI6_ChangeProtocolTypeForV5Functions the runs go through tq4/mpi6/operands.h instead, with its limits and errors.
  *
  * A run is `count` values from byte `start` of the inputs (Eingang), the outputs (Ausgang), the flags (Merker) or the
- * data block `db` (not 0), and must end at or before byte 65535. Words are in the host's byte order.
+ * data block `db` (not 0), and must end at or before byte 65535. Words are in the host's byte order. A count of 0 gives
+ * 510; after MPI6_ChangeProtocolTypeForV5Functions it gives true without asking the PLC.
  *
  * Error words beyond those of tq4/mpi_a.h: 604 an operand does not exist, 603 the PLC's answer cannot be evaluated,
  * 706 the PLC refused to write.
@@ -47,8 +48,9 @@ TQ4_API bool MPI_A_WriteDBWort(int32_t id, uint16_t start, uint16_t count, const
                                uint16_t* error);
 
 /* `count` timers or counters from number `first`; at most 64 for a write. Bits 12-13 are a timer's time base. Values
- * that are read are masked with 0x33FF. After MPI6_ChangeProtocolTypeForV5Functions the low 12 bits are converted from
- * and to BCD instead, and error word 720 refuses more than 999 in them. A write does not change `values`. */
+ * that are read are masked with 0x33FF, in requests of 54; a failed read leaves what the earlier requests gave,
+ * unmasked. After MPI6_ChangeProtocolTypeForV5Functions the low 12 bits are converted from and to BCD instead, and
+ * error word 720 refuses more than 999 in them. A write does not change `values`. */
 TQ4_API bool MPI_A_ReadTimer(int32_t id, uint16_t first, uint16_t count, uint16_t* values, uint16_t* error);
 TQ4_API bool MPI_A_ReadCounter(int32_t id, uint16_t first, uint16_t count, uint16_t* values, uint16_t* error);
 TQ4_API bool MPI_A_WriteTimer(int32_t id, uint16_t first, uint16_t count, uint16_t* values, uint16_t* error);

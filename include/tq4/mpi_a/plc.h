@@ -22,7 +22,9 @@ TQ4_API bool MPI_A_GetSchutzStufen(int32_t id, uint16_t* switchLevel, uint16_t* 
 /* Whether reading (`access` 'R') or writing ('W') needs the password; `needed` is written only on success. */
 TQ4_API bool MPI_A_IstPasswortNotwendig(int32_t id, bool* needed, char access, uint16_t* error);
 
-/* Sends a password of at most 8 characters (else 602). A wrong one gives true, with *accepted false. */
+/* Sends a password of at most 8 characters (else 602). A wrong one gives true, with *accepted false. A CPU without
+ * protection, for which MPI_A_IstPasswortNotwendig finds none needed, refuses any password: false with its error word
+ * 0xD605, which has no text of its own (MPI_A_GetDLLErrorEng gives "Error number is unknown!"). */
 TQ4_API bool MPI_A_PasswortAnAGUebergeben(int32_t id, const char* password, bool* accepted, uint16_t* error);
 
 /* The sizes of the system areas. One that the CPU does not name is left alone. */

@@ -78,7 +78,13 @@ TQ4_API short MPI_V2_MPI_BausteinDatenImAGAbfragen(int id, unsigned char* answer
 TQ4_API short MPI_V2_MPI_BausteinVorhanden(int id, char* name, short* error, TimeStampsStruct* stamps);
 
 /* Downloads a block image, which must be as long as its bytes 8-11 say and at least 36 bytes. Returns -100, leaving the
- * error word alone, for a bad name and for an image of more than 65,535 bytes. */
+ * error word alone, for a bad name and for an image of more than 65,535 bytes.
+ * The CPU pulls the image with jobs of its own, and may take seconds to make room for it. Over ISO-on-TCP, NetLink and
+ * the PC adapter the download waits at least 9 s for each of its answers and jobs (NetLink PRO: 18 s), however short
+ * the read time-out, which holds again afterwards; over the Brenta line and SIMATIC NET it waits as for any service.
+ * A CPU that stays silent gives, for its first job, a later job and the answer to the insertion: -10, -24 and -38
+ * over ISO-on-TCP and NetLink; -13, -25 and -44 over the PC adapter; -14, -26 and -45 over NetLink PRO and SIMATIC NET;
+ * -12, -24 and -38 over the Brenta line. */
 TQ4_API short MPI_V2_MPI_BausteinInAGUebertragen(int id, unsigned char* image, char* name, short* error);
 
 /* The same for images of up to 999,999 bytes. Not offered by the Brenta line. */

@@ -24,7 +24,8 @@ TQ4_API short MPI_V2_MPI_AGKomprimieren(int id, short* error);
 TQ4_API short MPI_V2_MPI_RamNachRomUebertragen(int id, short* error);
 
 /* Passes the 8 bytes that MPI_V2_MPI_PasswortStringToBin made of a password. *accepted becomes 1, also when the CPU
- * had it already, or 0 with the CPU's error word (0xD602: wrong password). */
+ * had it already, or 0 with the CPU's error word (0xD602: wrong password; 0xD605: the CPU has no protection, so it
+ * takes no password at all). */
 TQ4_API short MPI_V2_MPI_PasswortUebergeben(int id, unsigned char* password, int* accepted, short* error);
 
 /* Reads the CPU's clock into 8 bytes (DATE_AND_TIME: BCD year, month, day, hour, minute, second, three digits of
