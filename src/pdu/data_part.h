@@ -17,7 +17,7 @@ struct DataPart {
   Bytes rest;        // from behind the length field to the end of the answer, to which further parts may be joined
   bool moreFollows;  // the CPU holds another part ready
 
-  // Without whatever trails the announced data.
+  // Without whatever trails the announced data; empty for data that were cut, which dataPartOf() gives none of.
   [[nodiscard]] Bytes payload() const { return announcedData(rest, announcedLength).value_or(Bytes{}); }
 };
 
