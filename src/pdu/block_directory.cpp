@@ -13,7 +13,7 @@ std::optional<BlockCounts> Auswerten_AnzahlBausteineImAG(Bytes answer) {
   using enum BlockType;
   BlockCounts counts{{{OB, 0}, {FB, 0}, {FC, 0}, {DB, 0}, {SDB, 0}, {SFC, 0}, {SFB, 0}}};
   const std::optional<DataPart> data = dataPartOf(answer);
-  if (!data || data->announcedLength != counts.size() * kEntrySize) {
+  if (!data || data->payload().size() != counts.size() * kEntrySize) {
     return std::nullopt;
   }
   ByteReader in{data->payload()};

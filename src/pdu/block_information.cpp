@@ -10,7 +10,7 @@ std::optional<BlockInformation> parseBlockInformation(Bytes answer) {
   constexpr std::size_t kTimeStamps = 22;
 
   const std::optional<DataPart> data = dataPartOf(answer);
-  if (!data || data->announcedLength > data->rest.size()) {
+  if (!data) {
     return std::nullopt;
   }
   ByteReader in{data->payload()};

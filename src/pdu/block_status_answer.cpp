@@ -1,6 +1,8 @@
 // A push holds the registers on entry and then, each behind its address, the statements that the CPU has executed.
 #include "pdu/block_status.h"
 
+#include "pdu/data_part.h"
+
 namespace tq4::pdu {
 namespace {
 
@@ -9,8 +11,8 @@ std::optional<Bytes> dataOf(Bytes answer, bool dataOnly) {
     return jobDataAt(answer, jobPduOffset(answer).value_or(kAdapterHeadSize) + kReturnCode);
   }
   ByteReader in{answer};
-  const Bytes data = in.bytesAt(sizeof(std::uint16_t), in.u16At(0));
-  return in.ok() ? std::optional{data} : std::nullopt;
+  const std::size_t length = in.u16At(0);
+  return in.ok() ? announcedData(in.from(sizeof(std::uint16_t)), length) : std::nullopt;
 }
 
 void readRegisters(ByteReader& in, RequestWord word, Statement& statement) {

@@ -17,8 +17,11 @@ constexpr std::size_t kAdapterHeadSize = 6;
 
 // Every PDU
 constexpr std::size_t kType = 1;
-// Our reference stands one byte further left than the CPU's field (4-5), which the CPU echoes all the same.
+// kReference is bytes 3-4, counted from 0: byte 3 stays 0, byte 4 carries the connection's counter (0 in variable
+// jobs) and byte 5 the dialogue's own count. Capture tools show bytes 4-5 as the PDU reference, which is why they
+// read 512 for a setup job sent with counter 2; CPUs echo bytes 2-5 as they came.
 constexpr std::size_t kReference = 3;
+// Where the CPU's own jobs carry their reference, which our answers to them echo.
 constexpr std::size_t kPlcReference = 4;
 constexpr std::size_t kParameterLength = 6;
 constexpr std::size_t kDataLength = 8;

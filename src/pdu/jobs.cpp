@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "pdu/data_part.h"
+
 namespace tq4::pdu {
 
 bool finishJobRequest(ByteWriter& request, std::size_t parameterLength, std::size_t expectedLength) {
@@ -34,10 +36,11 @@ std::optional<Bytes> jobDataAt(Bytes answer, std::size_t dataPart) {
 
   ByteReader part{ByteReader{answer}.from(dataPart)};
   const std::size_t announced = part.u16At(kAnnounced);
-  // A length of 0 says nothing about where the data part ends.
-  ByteReader payload{announced == 0 ? part.from(kPayloadStart) : part.bytesAt(kPayloadStart, announced)};
-  const Bytes data = payload.bytesAt(kPushData - kPayload, payload.u16At(kJobDataLength - kPayload));
-  return part.ok() && payload.ok() ? std::optional{data} : std::nullopt;
+  const std::optional<Bytes> payload = announcedData(part.from(kPayloadStart), announced);
+  ByteReader job{payload.value_or(Bytes{})};
+  const std::size_t jobData = job.u16At(kJobDataLength - kPayload);
+  const std::optional<Bytes> data = announcedData(job.from(kPushData - kPayload), jobData);
+  return part.ok() && job.ok() && payload ? data : std::nullopt;
 }
 
 std::optional<std::uint32_t> readValue(ByteReader& in, std::size_t length) {

@@ -36,8 +36,8 @@ bool finishJobRequest(ByteWriter& request, std::size_t parameterLength, std::siz
 // Where the PDU begins in an answer; none when no transport would have put a job's PDU there.
 std::optional<std::size_t> jobPduOffset(Bytes answer);
 
-// The data of a push whose data part (FF 09) begins at `dataPart`, as far as its own length announces. None when that
-// length reaches beyond what the data part announces, or the data part beyond the answer.
+// The data of a push whose data part (FF 09) begins at `dataPart`, as far as its own length announces within what the
+// data part announces. None when either reaches beyond the bytes that hold it.
 std::optional<Bytes> jobDataAt(Bytes answer, std::size_t dataPart);
 
 // An item's value of 1, 2 or 4 bytes. None for another length, or when the reader ends before it.

@@ -11,10 +11,10 @@ namespace {
 constexpr std::size_t kHeadSize = 9;
 constexpr std::size_t kIdSize = 3;
 
-// Exactly what the data part announces: none when the answer holds less, and nothing of what trails it.
 std::optional<Bytes> stackOf(Bytes answer) {
   const std::optional<DataPart> data = dataPartOf(answer);
-  if (!data || data->announcedLength == 0 || data->announcedLength > data->rest.size()) {
+  // Unlike other data, a stack must say its length: its entries carry no count to tell them from what trails them.
+  if (!data || data->announcedLength == 0) {
     return std::nullopt;
   }
   return data->payload();

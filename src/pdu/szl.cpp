@@ -55,7 +55,9 @@ std::optional<Szl> szlOfAnswer(Bytes answer, SzlName name, std::size_t recordLen
 }
 
 std::optional<Szl> szlOfJoinedAnswers(Bytes answers, SzlName name, std::size_t recordLength) {
-  const std::optional<DataPart> data = dataPartOf(answers);
+  // Unlike other answers, a diagnostic buffer may be cut, by the room that the host gave it: its newest entries come
+  // first, and the count in its head shows how many are missing.
+  const std::optional<DataPart> data = dataPartOfJoined(answers);
   return matching(szlOf(data, data ? data->rest : Bytes{}), name, recordLength);
 }
 

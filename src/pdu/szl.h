@@ -42,6 +42,7 @@ std::optional<Szl> szlOfAnswer(Bytes answer, SzlName name, std::size_t recordLen
 // The first answer with the records of the further ones behind it, which its data part does not count.
 std::optional<Szl> szlOfJoinedAnswers(Bytes answers, SzlName name, std::size_t recordLength);
 
+// Whatever the head counts, as long as the data part holds the record.
 std::optional<ByteReader> firstRecord(Bytes answer, SzlName name, std::size_t recordLength);
 // None when the list has more records than one.
 std::optional<ByteReader> onlyRecord(Bytes answer, SzlName name, std::size_t recordLength);

@@ -5,6 +5,7 @@
 #include "harness/job_records.h"
 #include "sim/buffer.h"
 #include "tq4/mpi_v2.h"
+#include "tq4/mpi_v2/block_status.h"
 
 namespace tq4::test {
 
@@ -42,6 +43,18 @@ class Answer {
   sim::Buffer bytes_;
   std::size_t lengthAt_ = 0;  // of the data part, in an answer made by with()
 };
+
+// A stack behind the nine bytes of its head.
+inline Answer stackOf(const std::string& contents) {
+  return Answer::with(hex("000000000000000000" + contents), "FF09");
+}
+
+// A statement watched by block status, with its operand requests.
+inline StrukturBausteinStatus statement(std::uint16_t address, std::uint16_t request, std::string_view operands = "") {
+  StrukturBausteinStatus result{.address = address, .entrySize = 4, .request = request};
+  ByteWriter{result.operands}.bytes(hex(operands));
+  return result;
+}
 
 class WithId : public testing::Test {
  protected:

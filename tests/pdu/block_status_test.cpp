@@ -1,20 +1,15 @@
 #include "pdu/block_status.h"
 
-#include "harness/job_records.h"
+#include "pdu/answers.h"
 
 namespace tq4::pdu {
 namespace {
 
 using test::IsHex;
 using test::pushOf;
+using test::statement;
 using testing::ElementsAre;
 using Statements = test::Records<Statement>;
-
-Statement statement(std::uint16_t address, std::uint16_t request, std::string_view operands = "") {
-  Statement result{.address = address, .entrySize = 4, .request = request};
-  ByteWriter{result.operands}.bytes(test::hex(operands));
-  return result;
-}
 
 class BlockStatusJob : public testing::Test {
  protected:

@@ -107,8 +107,6 @@ TEST(MpiParameters, ComeFromARecordWithinTheCode) {
   }
 }
 
-Answer stackOf(const std::string& contents) { return Answer::with(hex("000000000000000000" + contents), "FF09"); }
-
 using Stacks = WithId;
 
 TEST_F(Stacks, CallsAreNumberedWithinTheirPriorityClass) {

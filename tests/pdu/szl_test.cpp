@@ -240,9 +240,10 @@ TEST(Szl, GroupValuesAndObNumbers) {
   unsigned short count = 0;
   EXPECT_EQ(MPI_V2_MPI_Auswerten_SZL_0021_0000(obs.data(), obs.length(), &count, numbers.data()), 1);
   EXPECT_THAT(std::tuple(count, numbers), FieldsAre(2, ElementsAre(1, 200)));
+  // Cut short of what its data part announces, the answer gives none of its records.
   obs = obs.shortenedBy(1);
   EXPECT_EQ(MPI_V2_MPI_Auswerten_SZL_0021_0000(obs.data(), obs.length(), &count, numbers.data()), 0);
-  EXPECT_EQ(count, 1);
+  EXPECT_EQ(count, 0);
 }
 
 TEST(Szl, RestartKinds) {
@@ -328,7 +329,42 @@ TEST_F(SzlBounds, RecordsEndWhereTheDataPartEnds) {
   }
 }
 
-// A record that the head does not count is not there, whatever the bytes hold.
+// The answer with another count of records in its head.
+Answer counting(const Answer& answer, std::size_t count) {
+  constexpr std::size_t kRecordCount = 32;
+  Buffer bytes = sim::copyOf(answer.bytes());
+  sim::setWord(bytes, kRecordCount, count);
+  return Answer{bytes};
+}
+
+// The system-area, communication and restart lists are read whatever their head counts, as far as their data part
+// announces.
+TEST(Szl, SomeListsAreReadBehindTheirCount) {
+  std::array<unsigned short, 7> areas{};
+  const auto systemAreas = [&](Answer answer) {
+    areas.fill(9);
+    return MPI_V2_MPI_Auswerten_SZL_0014_0000(answer.data(), &areas[0], &areas[1], &areas[2], &areas[3], &areas[4],
+                                              &areas[5], &areas[6], answer.length());
+  };
+  const Answer two = answerOf("0014 0000", 8, {"0003 0001 0800", "0007 0001 0400"});
+  EXPECT_EQ(systemAreas(counting(two, 1)), 1);
+  EXPECT_THAT(areas, ElementsAre(9, 9, 256, 9, 9, 9, 1024));
+  EXPECT_EQ(systemAreas(counting(two.announcingFewer(8), 1)), 1);
+  EXPECT_THAT(areas, ElementsAre(9, 9, 256, 9, 9, 9, 9));
+
+  Answer none = counting(answerOf("0132 0001", 40, {"0001 00C8 0028"}), 0);
+  std::array<unsigned char, 11> c{};
+  EXPECT_EQ(MPI_V2_Auswerten_SZL_0132_0001(none.data(), none.length(), &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6],
+                                           &c[7], &c[8], &c[9], &c[10]),
+            1);
+  EXPECT_EQ(c[0], 0xC8);
+
+  none = counting(answerOf("0424 0000", 20, {"5144 FF08 000000000000 0F"}), 0);
+  std::array<int, 2> kinds{};
+  EXPECT_EQ(MPI_V2_MPI_Auswerten_SZL_0024_0000(none.data(), &kinds[0], &kinds[1], none.length()), 1);
+  EXPECT_THAT(kinds, ElementsAre(1, 1));
+}
+
 using SzlRecord = WithId;
 
 TEST_F(SzlRecord, IsHandedOutAsItStands) {

@@ -111,8 +111,8 @@ TEST_F(Queries, BytesBehindAnAnswersDataStayOutOfTheList) {
 }
 
 // Answers whose own lengths announce less than they carry, while the S7 header counts all of it as it would a fill
-// byte.
-TEST_F(Queries, NothingThatAnAnswerDoesNotAnnounceReachesTheHost) {
+// byte; more than they carry; or nothing, which leaves all that they carry.
+TEST_F(Queries, AnswersAreTakenAsFarAsTheyAnnounce) {
   constexpr std::size_t kDataPartLength = 24;
   constexpr std::size_t kJobDataLength = 28;
   putBlocks({{BlockType::FC, 7}});
@@ -120,13 +120,18 @@ TEST_F(Queries, NothingThatAnAnswerDoesNotAnnounceReachesTheHost) {
     return sim::fault::rewrite([=](Buffer& pdu) { sim::setWord(pdu, field, change(sim::wordAt(pdu, field))); });
   };
   const auto oneLess = [](std::size_t length) { return length - 1; };
+  const auto oneMore = [](std::size_t length) { return length + 1; };
+  const auto none = [](std::size_t) { return 0; };
   const auto answers = [](std::uint8_t group, std::uint8_t subfunction) {
     return [=](sim::View pdu) { return pdu.size() > 16 && pdu[15] == group && pdu[16] == subfunction; };
   };
   std::array<unsigned short, 4> lengths{};
+  std::vector<int> values;  // what the last call read
   const auto processMode = [&] {
-    int configured = 0;
-    return call(MPI_V2_MPI_IstProzessbetriebParametriert, &configured);
+    int configured = -1;
+    const Outcome outcome = call(MPI_V2_MPI_IstProzessbetriebParametriert, &configured);
+    values = {configured};
+    return outcome;
   };
   const auto blockInformation = [&] {
     Buffer answer(500);
@@ -139,7 +144,10 @@ TEST_F(Queries, NothingThatAnAnswerDoesNotAnnounceReachesTheHost) {
   };
   const auto flagsByStatus = [&] {
     std::array<std::uint8_t, 4> flags{};
-    return Outcome{0, readByStatus(*findInstance(id), {TQ4_FLAGS, 0, 0}, flags, Cancel::Ignored)};
+    flags.fill(0xEE);
+    const Outcome outcome{0, readByStatus(*findInstance(id), {TQ4_FLAGS, 0, 0}, flags, Cancel::Ignored)};
+    values.assign(flags.begin(), flags.end());
+    return outcome;
   };
 
   const struct {
@@ -157,12 +165,23 @@ TEST_F(Queries, NothingThatAnAnswerDoesNotAnnounceReachesTheHost) {
        flagsByStatus, refusedWith(603)},
       {"status push whose data part ends inside the job data", changed(kDataPartLength, oneLess), answers(0x01, 0x02),
        flagsByStatus, refusedWith(603)},
+      {"SZL that announces more than it holds", changed(kDataPartLength, oneMore), answers(0x84, 0x01), processMode,
+       Outcome{-5, 0}},
+      {"SZL whose length says nothing", changed(kDataPartLength, none), answers(0x84, 0x01), processMode, kDone},
+      {"status push whose job data length says nothing", changed(kJobDataLength, none), answers(0x01, 0x02),
+       flagsByStatus, kDone},
+      {"status push whose data part length says nothing", changed(kDataPartLength, none), answers(0x01, 0x02),
+       flagsByStatus, kDone},
   };
   for (const auto& [answer, fault, when, ask, outcome] : cases) {
     SCOPED_TRACE(answer);
     ASSERT_EQ(ask(), kDone);
+    const std::vector<int> whole = values;
     cpu.inject(fault, when);
     EXPECT_EQ(ask(), outcome);
+    if (outcome == kDone) {
+      EXPECT_EQ(values, whole);
+    }
   }
   EXPECT_THAT(lengths, testing::Each(kUntouched));
 }

@@ -21,8 +21,8 @@ ErrorWord errorOfAnswerWithoutData(Bytes answer) { return hasData(answer) ? 0 : 
 // None when the answer holds less than it announces.
 std::optional<Bytes> payloadOf(Bytes answer) {
   ByteReader in{answer};
-  const Bytes payload = in.bytesAt(pdu::kPayload, in.u16At(pdu::kPayloadLength));
-  return in.ok() ? std::optional{payload} : std::nullopt;
+  const std::size_t announced = in.u16At(pdu::kPayloadLength);
+  return in.ok() ? pdu::announcedData(in.from(pdu::kPayload), announced) : std::nullopt;
 }
 
 // What an answer adds to a list.
@@ -32,12 +32,10 @@ Bytes recordsOf(Bytes answer) {
 }
 
 // A list has no count of its entries: only the header shows that its data are more than it announces.
-// A length of 0 announces nothing, and stands for all that is there.
 bool headerCountsMore(Bytes answer) {
   constexpr std::size_t kHeadAndFillByte = pdu::kPayload - pdu::kReturnCode + 1;
-  ByteReader in{answer};
-  const std::size_t announced = in.u16At(pdu::kPayloadLength);
-  return hasData(answer) && announced != 0 && in.u16At(pdu::kDataLength) > announced + kHeadAndFillByte;
+  const std::optional<Bytes> payload = payloadOf(answer);
+  return hasData(answer) && payload && ByteReader{answer}.u16At(pdu::kDataLength) > payload->size() + kHeadAndFillByte;
 }
 
 // Whether the answer is a refusal, or else holds the data that it announces.
