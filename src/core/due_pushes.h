@@ -7,17 +7,24 @@
 #include <vector>
 
 #include "pdu/header.h"
+#include "support/scoped_value.h"
 
 namespace tq4 {
 
-// The pushes that the PLC is still to send on this connection, and the one rule by which every link passes over those
-// that the service it serves does not wait for.
+// The pushes that the PLC is still to send on this connection, the jobs of its own that it still owes to downloads, and
+// the one rule by which every link passes over those that the service it serves does not wait for.
 //
 // A continuous job that was polled is due its push. A job that the host gave up or ended still owes what it was due:
 // a single shot its push, an ended continuous job the push of its last poll, a B stack the rest of its parts. Nothing
 // in an owed push tells it from the push of a later job with the same number, but the PLC pushes in the order of its
 // jobs: the first such push to come is the owed one. So a later job is never given an earlier job's data; if the owed
 // push never comes, that job's own is taken for it, and the job fails for want of a push.
+//
+// A download that ended while the PLC was still to send its next job of its own owes that job: the PLC gives the
+// download up at the next request, but the job may still be on its way, and it looks like the first job of a later
+// download of the same file, for which a part sent in answer to it would be lost. One that comes in front of an answer
+// is passed over. One that comes while a later download waits for its first job cannot be told from that download's
+// own, and the download fails.
 class DuePushes {
  public:
   // Continuous jobs
@@ -50,6 +57,14 @@ class DuePushes {
   }
   [[nodiscard]] bool owesAnything() const { return !owed_.empty(); }
 
+  // Downloads
+
+  // The download ended before the PLC's next job came.
+  void oweJob() { owedJobs_ = std::min(owedJobs_ + 1, kMostOwedJobs); }
+  [[nodiscard]] bool owesJob() const { return owedJobs_ != 0; }
+  // While it lives, a job of the PLC's is left to the download that waits for it.
+  [[nodiscard]] ScopedValue<bool> awaitJob() { return {jobAwaited_, true}; }
+
   // The service now waits for this job's push, which is then not passed over, unless an older one is owed.
   class Awaiting {
    public:
@@ -63,10 +78,15 @@ class DuePushes {
     std::optional<std::uint16_t> before_;
   };
 
-  // Whether a link passes over this PDU: a push still owed for a job that is over, which is then no longer owed, or
-  // the due push of a continuous job that no service waits for, which is marked, so that the job's next poll asks
-  // anew rather than wait for what has come and gone.
+  // Whether a link passes over this PDU: a job of the PLC's own while one is owed and no download waits for one, or a
+  // push still owed for a job that is over, each of which is then no longer owed; or the due push of a continuous job
+  // that no service waits for, which is marked, so that the job's next poll asks anew rather than wait for what has
+  // come and gone.
   bool passOver(Bytes pdu) {
+    if (owedJobs_ != 0 && !jobAwaited_ && pdu::typeOf(pdu) == pdu::Type::Job) {
+      --owedJobs_;
+      return true;
+    }
     if (!pdu::isPush(pdu, pdu::kAnyProgramFunction)) {
       return false;
     }
@@ -142,8 +162,13 @@ class DuePushes {
     return true;
   }
 
+  // Each failed download adds at most one; a host that goes on failing is not to wrap the count round.
+  static constexpr int kMostOwedJobs = 255;
+
   std::vector<Due> due_;
   std::vector<Owed> owed_;
+  int owedJobs_ = 0;
+  bool jobAwaited_ = false;
   std::optional<std::uint16_t> awaited_;
 };
 

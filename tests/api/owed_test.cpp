@@ -3,6 +3,7 @@
 // or are right: none is given an earlier job's data or verdict.
 #include <functional>
 
+#include "api/download_forms.h"
 #include "api/services.h"
 #include "harness/job_records.h"
 #include "tq4/mpi_a/operands.h"
@@ -48,6 +49,7 @@ struct Row {
   int owedPushes = 1;
   // The requests that the host sends after the first job, up to the next job's own.
   unsigned requestsBetween = 1;
+  sim::PduPredicate owedTelegram = isPush;
 };
 
 Variable variable(unsigned short code, unsigned short address, unsigned char size, TQ4_ULONG value = 0,
@@ -140,6 +142,49 @@ class OwedTelegrams : public Services {
         });
   }
 
+  // A download that failed leaves nothing or all of it in the CPU.
+  static Job download(const DownloadForm& form) {
+    form.forget();
+    const bool succeeded = form.send() == kDone;
+    const std::optional<Buffer> held = form.held();
+    return {succeeded, held ? held == form.whole : !succeeded};
+  }
+
+  // The forms whose names hold `kind`. One that outwaits a late job would make each column last 9 s or more; the
+  // project send to the card runs the same dialogue as a block download with the connection's time-out.
+  void runDownloadRows(std::string_view kind) {
+    DownloadForms forms{GetParam(), id, cpu};
+    // A part that the CPU drops would otherwise fail the download at its end.
+    cpu.with([](sim::State& state) { state.takesBlocksOfAnyLength = true; });
+    int rows = 0;
+    for (const DownloadForm& form : forms.all()) {
+      if (form.variant || form.outwaitsAnyTimeout || std::string_view{form.name}.find(kind) == std::string_view::npos) {
+        continue;
+      }
+      ++rows;
+      SCOPED_TRACE(form.name);
+      // The download that must work once the owed job has come gets the time of a loaded machine.
+      bool again = false;
+      runRow({.first =
+                  [&] {
+                    again = false;
+                    return download(form);
+                  },
+              .next =
+                  [&] {
+                    if (std::exchange(again, true)) {
+                      station.setTimeout(kPatientTimeout);
+                    }
+                    return download(form);
+                  },
+              .requestsBetween = form.requests,
+              .owedTelegram = cpuJob()});
+    }
+    if (rows == 0) {
+      GTEST_SKIP() << "it outwaits a late job over this transport";
+    }
+  }
+
   void runRow(const Row& row) {
     // Nothing then tells the push of an earlier job from that of the next.
     cpu.with([](sim::State& state) { state.reusesJobNumbers = true; });
@@ -147,7 +192,7 @@ class OwedTelegrams : public Services {
       SCOPED_TRACE(when.name);
       station.setTimeout(kShortTimeout);
       for (int push = 0; push < row.owedPushes; ++push) {
-        cpu.inject(when.fault(row.requestsBetween), isPush);
+        cpu.inject(when.fault(row.requestsBetween), row.owedTelegram);
       }
       EXPECT_FALSE(row.first().succeeded);
       const Job next = row.next();
@@ -217,6 +262,11 @@ TEST_P(OwedTelegrams, AControlJobGetsItsOwnVerdictOrNone) {
                 return refusedNext ? control(1, kBeyondTheDb, 0x66, 3) : control(1, 30, 0x77, 3);
               }});
 }
+
+// The CPU's first job of a download comes late, and the next download of the same file must not take it for its own.
+TEST_P(OwedTelegrams, ABlockDownloadGetsItsOwnJobsOrFails) { runDownloadRows("block"); }
+TEST_P(OwedTelegrams, AProgramSendGetsItsOwnJobsOrFails) { runDownloadRows("program"); }
+TEST_P(OwedTelegrams, ACardSendGetsItsOwnJobsOrFails) { runDownloadRows("to the card"); }
 
 INSTANTIATE_TEST_SUITE_P(, OwedTelegrams, testing::ValuesIn(transports()), testing::PrintToStringParamName());
 

@@ -14,7 +14,17 @@ using PduPredicate = std::function<bool(View pdu)>;
 
 // What happens to one PDU on its way out. PDUs keep their order: those behind a late one wait for it.
 struct Fault {
-  enum class Delivery { Sent, Twice, Held, HeldUntilNextRequest, HeldBehindNextAnswer, Dropped, ConnectionClosed };
+  enum class Delivery {
+    Sent,
+    Twice,
+    Held,
+    HeldUntilNextRequest,
+    HeldBehindNextAnswer,
+    Dropped,
+    ConnectionClosed,
+    // A job of the CPU's own whose answer is lost on the way: the CPU asks again with the same job.
+    AskedAgain,
+  };
 
   // A refused request has no effect on the CPU, and nothing follows the refusal.
   std::uint16_t errorWord = 0;
@@ -55,6 +65,8 @@ inline Fault holdUntilNextRequest(unsigned requests = 1) {
 inline Fault holdBehindNextAnswer(unsigned requests = 1) {
   return {.delivery = Fault::Delivery::HeldBehindNextAnswer, .requests = requests};
 }
+// For a job of the CPU's own, during a download: the CPU does not get the part that answers it, and asks again.
+inline Fault askAgain() { return {.delivery = Fault::Delivery::AskedAgain}; }
 // The same PDU goes out twice in a row, as from a peer that repeats itself.
 inline Fault repeat() { return {.delivery = Fault::Delivery::Twice}; }
 inline Fault drop() { return {.delivery = Fault::Delivery::Dropped}; }

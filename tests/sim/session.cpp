@@ -84,6 +84,9 @@ bool Session::enqueue(Buffer pdu) {
   if (fault.rewritePdu) {
     fault.rewritePdu(pdu);
   }
+  if (fault.delivery == Fault::Delivery::AskedAgain) {
+    partner_.jobAskedAgain = wordAt(pdu, 4);
+  }
   if (fault.delivery != Fault::Delivery::Dropped) {
     const auto due = std::chrono::steady_clock::now() + fault.delay;
     if (fault.delivery == Fault::Delivery::Twice) {

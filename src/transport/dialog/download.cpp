@@ -1,5 +1,7 @@
 #include "transport/dialog/download.h"
 
+#include <optional>
+
 #include "pdu/transfers.h"
 
 namespace tq4::dialog {
@@ -46,9 +48,11 @@ class Download {
   }
 
  private:
+  enum class Job { Failed, Next, Repeated };
+
   // True when the PLC has the file and has not objected.
   bool transfer(const File& file) {
-    if (!request(file) || !takeJob(file, DownloadJob::NextPart, steps_.first, pace_.firstJob)) {
+    if (!request(file) || takeJob(file, DownloadJob::NextPart, steps_.first, pace_.firstJob) != Job::Next) {
       return false;
     }
     const std::size_t size = file.content.size();
@@ -56,12 +60,29 @@ class Download {
         file.endsWithEmptyPart ? size / kLongestPart + 1 : (std::max<std::size_t>(size, 1) - 1) / kLongestPart + 1;
     for (std::size_t part = 1; part <= parts; ++part) {
       const bool last = part == parts;
-      if (!sendPart(file, last, part == 1 ? steps_.first.part : steps_.further.part) ||
-          !takeJob(file, last ? DownloadJob::Ended : DownloadJob::NextPart, steps_.further, pace_.furtherJobs)) {
+      const StepCode& code = part == 1 ? steps_.first.part : steps_.further.part;
+      if (!sendPart(file, last, code) || !takeJobAfterPart(file, last, code)) {
         return false;
       }
     }
     return reply(pdu::DownloadEndeAntwort(plcReference_), steps_.ended) && error_ == 0;
+  }
+
+  // The part follows the jobs, not their count: a job that repeats the one just answered gets the same part again.
+  bool takeJobAfterPart(const File& file, bool last, const StepCode& code) {
+    for (int repeats = 0;; ++repeats) {
+      const Job job =
+          takeJob(file, last ? DownloadJob::Ended : DownloadJob::NextPart, steps_.further, pace_.furtherJobs);
+      if (job != Job::Repeated) {
+        return job == Job::Next;
+      }
+      if (repeats == kMostRepeats) {
+        return exchange_.fail(last ? steps_.notEnded : steps_.further.notNextPart);
+      }
+      if (!deliverPart(code)) {
+        return false;
+      }
+    }
   }
 
   bool request(const File& file) {
@@ -76,31 +97,63 @@ class Download {
     return exchange_.finish(steps.confirm) == 0 && error_ == 0;
   }
 
-  bool takeJob(const File& file, DownloadJob::Function expected, const PullSteps& steps, const Wait& wait) {
-    if (!exchange_.await(Expect::PlcJob, steps.receive, wait)) {
-      return false;
+  Job takeJob(const File& file, DownloadJob::Function expected, const PullSteps& steps, const Wait& wait) {
+    DuePushes& owed = connection_.duePushes;
+    const ScopedValue awaiting = owed.awaitJob();
+    const bool received = exchange_.await(Expect::PlcJob, steps.receive, wait);
+    // Where a link reports a time-out as an empty PDU, that is what comes.
+    if (!received || exchange_.pdu().size() < pdu::kHeaderSize) {
+      // The job may yet come, when a later download is under way.
+      owed.oweJob();
+      if (!received) {
+        return Job::Failed;
+      }
+    } else if (owed.owesJob()) {
+      // The job that an ended download is owed, or our own: neither may be answered, since nothing tells which it is.
+      exchange_.fail(steps.receive.of(Outcome::failedAt(0)));
+      return Job::Failed;
     }
     const DownloadJob job = pdu::parseDownloadJob(exchange_.pdu(), file.request);
-    if (job.function != expected) {
-      return exchange_.fail(expected == DownloadJob::Ended ? steps_.notEnded : steps.notNextPart);
+    const bool repeated = job.function == DownloadJob::NextPart && job.reference == answered_;
+    if (job.function != expected && !repeated) {
+      exchange_.fail(expected == DownloadJob::Ended ? steps_.notEnded : steps.notNextPart);
+      return Job::Failed;
     }
     noteError(job.error);
     plcReference_ = job.reference;
-    return job.namesTheFile ? exchange_.confirm(steps.confirm) : exchange_.fail(steps.name);
+    if (!job.namesTheFile) {
+      exchange_.fail(steps.name);
+      return Job::Failed;
+    }
+    if (!exchange_.confirm(steps.confirm)) {
+      return Job::Failed;
+    }
+    return repeated ? Job::Repeated : Job::Next;
   }
 
   bool sendPart(const File& file, bool last, const StepCode& code) {
     const std::size_t length = std::min(kLongestPart, file.content.size() - sent_);
-    ByteBuffer<pdu::kDefaultPduSize> part{pdu::DownloadBlockAntwort(plcReference_, length, !last)};
-    if (!file.content.read(part.fill(length).written().last(length))) {
+    part_.clear();
+    part_.bytes(pdu::DownloadBlockAntwort(plcReference_, length, !last));
+    if (!file.content.read(part_.fill(length).written().last(length))) {
       return exchange_.fail(code.of(Outcome::failedAt(0)));
     }
-    const bool delivered = reply(part.written(), code);
+    const bool delivered = deliverPart(code);
     sent_ += length;
     if (file.reportsProgress) {
       connection_.reportProgress(sent_);
     }
     return delivered;
+  }
+
+  bool deliverPart(const StepCode& code) {
+    answered_ = plcReference_;
+    if (!reply(part_.written(), code)) {
+      // The PLC may have the part all the same, and then asks for the next.
+      connection_.duePushes.oweJob();
+      return false;
+    }
+    return true;
   }
 
   // An adapter's refusal of a reply stays in the error word, and the download goes on.
@@ -129,12 +182,18 @@ class Download {
 
   void noteError(ErrorWord verdict) { error_ = verdict != 0 ? verdict : error_; }
 
+  // A PLC that asks for the same part again and again is not to hold the host for ever.
+  static constexpr int kMostRepeats = 8;
+
   TMPI_V2Class& connection_;
   Exchange exchange_;
   const DownloadSteps& steps_;
   Pace pace_;
   ErrorWord& error_;
+  ByteBuffer<pdu::kDefaultPduSize> part_;
   std::uint16_t plcReference_ = 0;
+  // Of the job that the last part answered.
+  std::optional<std::uint16_t> answered_;
   std::size_t sent_ = 0;
 };
 

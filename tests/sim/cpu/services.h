@@ -1,6 +1,8 @@
 // What the services of the simulated CPU share. Each throws std::logic_error at a request that no client should send.
 #pragma once
 
+#include <set>
+
 #include "sim/cpu/state.h"
 #include "sim/cpu/telegram.h"
 
@@ -34,6 +36,10 @@ struct Partner {
   std::optional<Buffer> upload;
   std::optional<Download> download;
   std::uint16_t lastOwnReference = 0x6400;
+  // The jobs of its own that the CPU has sent on this connection, and the one that is to be asked again.
+  std::set<std::uint16_t> ownJobs;
+  Buffer lastOwnJob;
+  std::optional<std::uint16_t> jobAskedAgain;
   // Downloaded, not yet inserted.
   Blocks passiveBlocks;
   // By job number: subfunction and sequence number.

@@ -116,6 +116,8 @@ struct State {
   bool nextJobReleasesPushes = false;
   // Gives a new job the lowest number that no job has, as some CPUs do.
   bool reusesJobNumbers = false;
+  // Takes a downloaded block whatever its length, as some CPUs do: one that lacks a part is then inserted all the same.
+  bool takesBlocksOfAnyLength = false;
 };
 
 }  // namespace tq4::sim

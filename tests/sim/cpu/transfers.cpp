@@ -32,14 +32,24 @@ void sendOwnJob(Exchange& exchange, std::uint8_t function, std::uint16_t errorWo
   partner.lastOwnReference += 0x0101;
   Builder parameter;
   parameter.byte(function).byte(0).word(errorWord).dword(0).byte(kFileNameSize).text(partner.download->fileName);
-  exchange.output.push_back(job(partner.lastOwnReference, parameter));
+  partner.lastOwnJob = job(partner.lastOwnReference, parameter);
+  partner.ownJobs.insert(partner.lastOwnReference);
+  exchange.output.push_back(partner.lastOwnJob);
 }
 
-Partner::Download& downloadAnsweredBy(Exchange& exchange) {
-  if (!exchange.partner.download || exchange.request.reference != exchange.partner.lastOwnReference) {
+// None where the CPU drops the answer: it did not get it, or the job belongs to a download that it has given up.
+Partner::Download* downloadAnsweredBy(Exchange& exchange) {
+  Partner& partner = exchange.partner;
+  const std::uint16_t reference = exchange.request.reference;
+  if (!partner.ownJobs.contains(reference)) {
     throw std::invalid_argument{"an answer to no job of the CPU's"};
   }
-  return *exchange.partner.download;
+  if (partner.jobAskedAgain == reference) {
+    partner.jobAskedAgain.reset();
+    exchange.output.push_back(partner.lastOwnJob);
+    return nullptr;
+  }
+  return partner.download && reference == partner.lastOwnReference ? &*partner.download : nullptr;
 }
 
 // A whole program is a run of block images. What follows the last whole one is kept in the image only.
@@ -61,8 +71,9 @@ std::uint16_t store(Exchange& exchange, const Partner::Download& download) {
     storeProgram(exchange.state, image);
     return 0;
   }
-  if (image.size() != download.announcedLength || image.size() < kBlockHeadSize + kBlockFooterSize ||
-      image.size() != blockLengthOf(image)) {
+  const bool whole = image.size() == download.announcedLength && image.size() >= kBlockHeadSize + kBlockFooterSize &&
+                     image.size() == blockLengthOf(image);
+  if (!whole && !exchange.state.takesBlocksOfAnyLength) {
     return error::kWrongBlockLength;
   }
   exchange.partner.passiveBlocks[blockNamed(download.fileName)] = image;
@@ -121,7 +132,11 @@ void startDownload(Exchange& exchange) {
 }
 
 void takeDownloadPart(Exchange& exchange) {
-  Partner::Download& download = downloadAnsweredBy(exchange);
+  Partner::Download* answered = downloadAnsweredBy(exchange);
+  if (answered == nullptr) {
+    return;
+  }
+  Partner::Download& download = *answered;
   const View data = exchange.request.data;
   const View part = from(data, 4);
   if (wordAt(data, 0) != part.size() || wordAt(data, 2) != kBlockData) {
@@ -136,8 +151,9 @@ void takeDownloadPart(Exchange& exchange) {
 }
 
 void takeDownloadEnd(Exchange& exchange) {
-  downloadAnsweredBy(exchange);
-  exchange.partner.download.reset();
+  if (downloadAnsweredBy(exchange) != nullptr) {
+    exchange.partner.download.reset();
+  }
 }
 
 }  // namespace tq4::sim
