@@ -3,6 +3,7 @@
 // or are right: none is given an earlier job's data or verdict.
 #include <functional>
 
+#include "api/programs.h"
 #include "api/services.h"
 #include "harness/job_records.h"
 #include "tq4/mpi_a/operands.h"
@@ -13,8 +14,6 @@ namespace {
 using sim::Area;
 using sim::Buffer;
 using sim::Fault;
-using Variable = StrukturStatusSteuernVariable;
-
 // Where the telegrams that the CPU owes for the first job come, counted by the requests that the host sends after it.
 struct Owed {
   const char* name;
@@ -49,12 +48,6 @@ struct Row {
   // The requests that the host sends after the first job, up to the next job's own.
   unsigned requestsBetween = 1;
 };
-
-Variable variable(unsigned short code, unsigned short address, unsigned char size, TQ4_ULONG value = 0,
-                  unsigned short db = 0) {
-  return {
-      .code = code, .address = address, .db = db, .valueToWrite = value, .inControl = 1, .inStatus = 1, .size = size};
-}
 
 class OwedTelegrams : public Services {
  protected:
@@ -140,6 +133,40 @@ class OwedTelegrams : public Services {
         });
   }
 
+  // Reads the B stack of a CPU that stopped `depth` calls deep.
+  Job bStack(std::uint16_t depth) {
+    stopInside(cpu, depth);
+    Records<BStackDatenStruct> entries{std::vector<BStackDatenStruct>(61)};
+    short count = 0;
+    if (call(MPI_V2_MPI_GetBStackDatenVomAG, entries.data(), &count) != kDone) {
+      return {false, true};
+    }
+    bool right = count == depth + 1;
+    for (std::uint16_t index = 0; index < depth && right; ++index) {
+      right = testing::Matches(testing::ElementsAre(0x0C, 0, depth - index))(entries[index].blockId);
+    }
+    return {true, right};
+  }
+
+  // Watches FC 5 while the CPU executes its first statement with this value in accumulator 1.
+  Job blockStatus(bool newForm, TQ4_ULONG accumulator, int polls) {
+    cpu.with([&](sim::State& state) {
+      state.executedStatements = {{0x10, {.statusWord = 0x106, .accumulator1 = accumulator}}};
+    });
+    WatchedBlock block{id, newForm};
+    if (block.start() != kDone) {
+      return {false, true};
+    }
+    Job result{false, true};
+    for (int time = 0; time < polls && !result.succeeded; ++time) {
+      if (block.poll() == kDone) {
+        result = {true, block.statements[0].accumulator1 == accumulator};
+      }
+    }
+    call(MPI_V2_MPI_AuftragBeenden1, &block.job);
+    return result;
+  }
+
   void runRow(const Row& row) {
     // Nothing then tells the push of an earlier job from that of the next.
     cpu.with([](sim::State& state) { state.reusesJobNumbers = true; });
@@ -215,7 +242,28 @@ TEST_P(OwedTelegrams, AControlJobGetsItsOwnVerdictOrNone) {
               [&] {
                 refusedNext = !refusedNext;
                 return refusedNext ? control(1, kBeyondTheDb, 0x66, 3) : control(1, 30, 0x77, 3);
-              }});
+              },
+          .requestsBetween = kUntilThePoll});
+}
+
+TEST_P(OwedTelegrams, BlockStatusGetsItsOwnRegistersOrNone) {
+  cpu.putBlock(sim::makeBlock({sim::BlockType::FC, 5}, pattern(40)));
+  for (const bool newForm : {false, true}) {
+    SCOPED_TRACE(newForm ? "new form" : "old form");
+    if (newForm && !offers(Service::NewBlockStatus)) {
+      continue;
+    }
+    runRow({.first = [&] { return blockStatus(newForm, 0x11111111, 1); },
+            .next = [&] { return blockStatus(newForm, 0x22222222, 3); },
+            .requestsBetween = kUntilThePoll});
+  }
+}
+
+// Thirty calls deep, the stack comes in an answer and two pushes; the pushes of the first come late. Each read asks
+// for the CPU's mode first.
+TEST_P(OwedTelegrams, ABStackGetsItsOwnPartsOrFails) {
+  runRow(
+      {.first = [&] { return bStack(30); }, .next = [&] { return bStack(28); }, .owedPushes = 2, .requestsBetween = 2});
 }
 
 INSTANTIATE_TEST_SUITE_P(, OwedTelegrams, testing::ValuesIn(transports()), testing::PrintToStringParamName());

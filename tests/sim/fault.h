@@ -14,7 +14,16 @@ using PduPredicate = std::function<bool(View pdu)>;
 
 // What happens to one PDU on its way out. PDUs keep their order: those behind a late one wait for it.
 struct Fault {
-  enum class Delivery { Sent, Twice, Held, HeldUntilNextRequest, HeldBehindNextAnswer, Dropped, ConnectionClosed };
+  enum class Delivery {
+    Sent,
+    Twice,
+    TwiceOnRelease,
+    Held,
+    HeldUntilNextRequest,
+    HeldBehindNextAnswer,
+    Dropped,
+    ConnectionClosed
+  };
 
   // A refused request has no effect on the CPU, and nothing follows the refusal.
   std::uint16_t errorWord = 0;
@@ -57,6 +66,8 @@ inline Fault holdBehindNextAnswer(unsigned requests = 1) {
 }
 // The same PDU goes out twice in a row, as from a peer that repeats itself.
 inline Fault repeat() { return {.delivery = Fault::Delivery::Twice}; }
+// It goes out now, and once more on Cpu::release(), as from a network that held a copy back.
+inline Fault repeatOnRelease() { return {.delivery = Fault::Delivery::TwiceOnRelease}; }
 inline Fault drop() { return {.delivery = Fault::Delivery::Dropped}; }
 inline Fault closeConnection() { return {.delivery = Fault::Delivery::ConnectionClosed}; }
 inline Fault rewriteFrame(Rewrite change) { return {.rewriteFrame = std::move(change)}; }
