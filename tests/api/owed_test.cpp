@@ -266,6 +266,87 @@ TEST_P(OwedTelegrams, ABStackGetsItsOwnPartsOrFails) {
       {.first = [&] { return bStack(30); }, .next = [&] { return bStack(28); }, .owedPushes = 2, .requestsBetween = 2});
 }
 
+// A continuous job has been polled, and its push comes between the parts of another answer: the other answer is
+// whole, and the job's next poll asks anew and gets its push.
+TEST_P(OwedTelegrams, ADuePushBetweenThePartsOfAnAnswerWaitsForItsJob) {
+  cpu.write({Area::Flags, 10}, hex("1111"));
+  std::vector<unsigned short> events(120);
+  for (std::uint16_t number = 1; number <= events.size(); ++number) {
+    cpu.putDb(number, {});
+    events[number - 1] = static_cast<unsigned short>(0x4300U + number);
+  }
+  cpu.putBlock(sim::makeBlock({sim::BlockType::FC, 12}, pattern(1000)));
+  Buffer room(9000);
+  const auto stack = [&] { return bStack(30).right; };
+  const auto names = [&] {
+    unsigned short length = 0;
+    return call(MPI_V2_MPI_GetIdentifikationsSZL, room.data(), short{1000}, &length) == kDone && length > 300;
+  };
+  const auto dbs = [&] {
+    short length = 0;
+    std::vector<short> numbers(2100);
+    short count = 0;
+    return call(MPI_V2_MPI_BausteineEinesTypsImAGAbfragen, room.data(), static_cast<unsigned short>(0x3041), &length) ==
+               kDone &&
+           MPI_V2_MPI_Auswerten_BausteineEinesTypsImAG(id, room.data(), length, numbers.data(), &count) && count == 120;
+  };
+  const auto diagnosticBuffer = [&] {
+    // A change of mode enters an event of its own.
+    cpu.with([&](sim::State& state) { state.diagnosticBuffer = events; });
+    Records<DiagnosePufferStruct> entries{std::vector<DiagnosePufferStruct>(events.size())};
+    short stored = 0;
+    short total = 0;
+    int full = 0;
+    return call(MPI_V2_MPI_GetDiagnosePuffer, room.data(), short{9000}, entries.data(), 0, entries.count(), &stored,
+                &total, &full) == kDone &&
+           entries.field(&DiagnosePufferStruct::eventId) == events;
+  };
+  const auto upload = [&] {
+    unsigned short length = 0;
+    return call(MPI_V2_MPI_BausteinEmpfangen, hex("'0C00012'").data(), room.data(), &length,
+                static_cast<unsigned short>(9000)) == kDone &&
+           sim::copyOf(sim::slice(room, length - 1000 - sim::kBlockFooterSize, 1000)) == pattern(1000);
+  };
+  const struct {
+    const char* read;
+    std::function<bool()> isWhole;
+    // Up to the request whose answer has further parts.
+    unsigned requests;
+  } cases[] = {
+      {"B stack, after the mode", stack, 2},
+      {"list in two answers", names, 1},
+      {"list of blocks in three answers", dbs, 1},
+      {"diagnostic buffer, after the mode", diagnosticBuffer, 2},
+      {"upload", upload, 2},
+  };
+  for (const auto& [read, isWhole, requests] : cases) {
+    SCOPED_TRACE(read);
+    station.setTimeout(kShortTimeout);
+    Records<Variable> list{{variable(0x0201, 10, 2)}};
+    unsigned short job = 0;
+    ASSERT_EQ(outcomeOf([&](short* error) {
+                return MPI_V2_MPI_EinleitungStatusVarKontinuierlich(id, list.data(), 2, 0, &job, error, list.count());
+              }),
+              kDone);
+    cpu.inject(sim::fault::holdBehindNextAnswer(requests), isPush);
+    Buffer answer(1000);
+    short length = 0;
+    int pending = -1;
+    EXPECT_EQ(call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.data(), &length, job, &pending), kDone);
+    EXPECT_EQ(pending, 1);
+
+    station.setTimeout(kPatientTimeout);
+    EXPECT_TRUE(isWhole());
+    for (int poll = 0; poll < 3 && pending != 0; ++poll) {
+      EXPECT_EQ(call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.data(), &length, job, &pending), kDone);
+    }
+    ASSERT_EQ(pending, 0);
+    MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, list.data(), 0);
+    EXPECT_EQ(list[0].valueRead, 0x1111U);
+    EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &job), kDone);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(, OwedTelegrams, testing::ValuesIn(transports()), testing::PrintToStringParamName());
 
 }  // namespace
