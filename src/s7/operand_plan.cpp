@@ -86,7 +86,6 @@ void OperandPlan::build(Limits limits) {
     sortByGroupAndAddress();
   }
   items_.clear();
-  offsets_.resize(entries_.size());
 
   std::size_t dataSize = 0;
   auto operand = order_.begin();
@@ -119,7 +118,7 @@ void OperandPlan::build(Limits limits) {
         covered = itemEnd;
       }
       // Everything from the operand's start up to `covered` is in the data without a hole.
-      offsets_[*operand] = static_cast<std::uint32_t>(dataSize - (covered - start) * unit);
+      entries_[*operand] = dataSize - (covered - start) * unit;
     }
     if (open) {
       items_.push_back({area, db, first, covered - first});

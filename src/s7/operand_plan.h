@@ -57,7 +57,7 @@ class OperandPlan {
   [[nodiscard]] MutableBytes data() { return data_; }
   // The bytes of one operand, which may run from one item into the next.
   [[nodiscard]] MutableBytes dataOf(std::size_t operand, std::size_t size) {
-    return data().subspan(offsets_[operand], size);
+    return data().subspan(static_cast<std::size_t>(entries_[operand]), size);
   }
 
  private:
@@ -113,9 +113,9 @@ class OperandPlan {
 
   std::vector<OperandenGruppe> groups_;
   std::array<std::uint8_t, kSlots> slots_{};  // 1 + the index of a group, or 0 for a free slot
-  std::vector<std::uint64_t> entries_;        // in the order of the operands
-  std::vector<std::uint32_t> order_;          // their numbers by group and address
-  std::vector<std::uint32_t> offsets_;
+  // In the order of the operands: each one's Entry, and once the items are made the offset of its data.
+  std::vector<std::uint64_t> entries_;
+  std::vector<std::uint32_t> order_;  // the operands' numbers by group and address
   std::vector<pdu::Item> items_;
   std::vector<std::uint8_t> data_;
 };
