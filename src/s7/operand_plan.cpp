@@ -40,8 +40,10 @@ const std::array<std::uint8_t, 256> detail::kAreaOfCode = [] {
 }();
 
 void OperandPlan::clear() {
+  for (const OperandenGruppe& group : groups_) {
+    slots_[group.slot] = 0;
+  }
   groups_.clear();
-  slots_.fill(0);
   entries_.clear();
 }
 

@@ -66,6 +66,7 @@ class OperandPlan {
 
   struct OperandenGruppe {
     std::uint32_t key;      // area and DB
+    std::uint32_t slot;     // where the hash keeps it
     std::uint32_t size;     // its operands
     std::uint32_t end = 0;  // in the operands by group: where the group's next one goes, and then where it ends
   };
@@ -98,7 +99,7 @@ class OperandPlan {
         if (groups_.size() == kMaxGroups) {
           return std::nullopt;
         }
-        groups_.push_back({key, 0});
+        groups_.push_back({key, slot, 0});
         slots_[slot] = lowByte(groups_.size());
         return static_cast<std::uint32_t>(groups_.size() - 1);
       }
