@@ -30,7 +30,7 @@ constexpr std::optional<Area> areaOfCode(std::uint32_t code) {
 
 }  // namespace
 
-const std::array<std::uint8_t, 256> detail::kAreaOfCode = [] {
+constinit const std::array<std::uint8_t, 256> detail::kAreaOfCode = [] {
   std::array<std::uint8_t, 256> areas{};
   for (std::uint32_t digits = 0; digits < areas.size(); ++digits) {
     const std::optional<Area> area = areaOfCode(digits << 8);

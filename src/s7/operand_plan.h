@@ -38,11 +38,14 @@ class OperandPlan {
   };
 
   void clear();
-  // Operands are numbered in the order in which they are added. False when this one would make one group too many:
-  // there is a group for each area and each DB.
+  // Operands are numbered in the order in which they are added, and each lies within its area. False when this one
+  // would make one group too many (there is a group for each area and each DB), or one operand too many.
   bool add(const pdu::Item& operand) {
+    if (entries_.size() == kMaxOperands) {
+      return false;
+    }
     const std::optional<std::uint32_t> group = groupOf(operand);
-    if (!group || entries_.size() == kMaxOperands) {
+    if (!group) {
       return false;
     }
     ++groups_[*group].size;
