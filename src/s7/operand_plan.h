@@ -84,7 +84,6 @@ class OperandPlan {
     static std::uint32_t group(std::uint64_t entry) { return static_cast<std::uint32_t>(entry >> 56); }
     static std::uint32_t first(std::uint64_t entry) { return entry >> 40 & 0xFFFF; }
     static std::uint32_t count(std::uint64_t entry) { return entry >> 20 & 0xFFFFF; }
-    static std::uint32_t number(std::uint64_t entry) { return entry & 0xFFFFF; }
   };
 
   static std::uint32_t keyOf(const pdu::Item& operand) {
