@@ -106,6 +106,15 @@ class DuePushes {
     return true;
   }
 
+  // What came while no service waited for anything: an answer comes late, and a push is passed over.
+  void passOverUnawaited(Bytes pdu) {
+    if (pdu::isAnswer(pdu)) {
+      noteLateAnswer(pdu);
+    } else {
+      passOver(pdu);
+    }
+  }
+
   // An answer to a request that was given up still announces what follows it: the push of a single shot that it
   // accepts, the rest of a stack.
   void noteLateAnswer(Bytes pdu) {

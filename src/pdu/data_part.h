@@ -1,6 +1,7 @@
 // Userdata answers as the transports deliver them: each keeps up to nine bytes of its own in front of the PDU.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 
 #include "support/bytes.h"
@@ -19,6 +20,10 @@ struct DataPart {
 
   // Without whatever trails the announced data; empty for data that were cut, which dataPartOf() gives none of.
   [[nodiscard]] Bytes payload() const { return announcedData(rest, announcedLength).value_or(Bytes{}); }
+  // The same, but data that were cut are kept as far as they go.
+  [[nodiscard]] Bytes asFarAsItGoes() const {
+    return announcedData(rest, std::min(announcedLength, rest.size())).value_or(Bytes{});
+  }
 };
 
 // None when the answer carries no data, or less than its data part announces. A host may also pass the data part

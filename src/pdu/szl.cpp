@@ -46,8 +46,10 @@ std::optional<Szl> szlOfList(Bytes list) {
 }
 
 std::optional<Szl> szlOfAnswer(Bytes answer) {
-  const std::optional<DataPart> data = dataPartOf(answer);
-  return szlOf(data, data ? data->payload() : Bytes{});
+  // Unlike other answers, a list that was cut keeps its whole records: its head counts them, and a host's evaluator
+  // keeps those that lie within the answer that it was given.
+  const std::optional<DataPart> data = dataPartOfJoined(answer);
+  return szlOf(data, data ? data->asFarAsItGoes() : Bytes{});
 }
 
 std::optional<Szl> szlOfAnswer(Bytes answer, SzlName name, std::size_t recordLength) {

@@ -6,15 +6,15 @@ namespace tq4 {
 
 using pdu::Area;
 
-std::optional<Area> Operanden_BereichskennungErmitteln(std::uint32_t code) {
+namespace {
+
+constexpr std::optional<Area> areaOfCode(std::uint32_t code) {
   constexpr unsigned kBit = 0;
   constexpr unsigned kDoubleWord = 3;
   constexpr unsigned kNumbered = 4;
 
   const unsigned width = code >> 8 & 0xF;
-  const auto onlyIf = [code](bool valid, Area area) {
-    return valid && lowByte(code) == 0x01 ? std::optional{area} : std::nullopt;
-  };
+  const auto onlyIf = [](bool valid, Area area) { return valid ? std::optional{area} : std::nullopt; };
   switch (code >> 12 & 0xF) {
     case 0: return onlyIf(width <= kDoubleWord, Area::Flags);
     case 1: return onlyIf(width <= kDoubleWord, Area::Inputs);
@@ -28,68 +28,103 @@ std::optional<Area> Operanden_BereichskennungErmitteln(std::uint32_t code) {
   }
 }
 
+}  // namespace
+
+constinit const std::array<std::uint8_t, 256> detail::kAreaOfCode = [] {
+  std::array<std::uint8_t, 256> areas{};
+  for (std::uint32_t digits = 0; digits < areas.size(); ++digits) {
+    const std::optional<Area> area = areaOfCode(digits << 8);
+    areas[digits] = area ? static_cast<std::uint8_t>(*area) : 0;
+  }
+  return areas;
+}();
+
 void OperandPlan::clear() {
+  for (const OperandenGruppe& group : groups_) {
+    slots_[group.slot] = 0;
+  }
   groups_.clear();
-  ranges_.clear();
+  entries_.clear();
 }
 
-std::optional<std::uint32_t> OperandPlan::groupOf(const pdu::Item& operand) {
-  const auto matches = [&](OperandenGruppe group) { return group.area == operand.area && group.db == operand.db; };
-  std::uint8_t& hint = groupHints_[lowByte(operand.db)];
-  if (hint >= groups_.size() || !matches(groups_[hint])) {
-    const std::size_t index = std::find_if(groups_.begin(), groups_.end(), matches) - groups_.begin();
-    if (index == kMaxGroups) {
-      return std::nullopt;
-    }
-    if (index == groups_.size()) {
-      groups_.push_back({operand.area, operand.db});
-    }
-    hint = lowByte(index);
+// True when the order of the last plan sorts this one's operands too, as it does when a host gives the same list again.
+bool OperandPlan::staysSorted() const {
+  if (order_.size() != entries_.size()) {
+    return false;
   }
-  return hint;
+  // The order holds each number once, so rising entries in it are these operands, sorted.
+  for (std::size_t i = 1; i < order_.size(); ++i) {
+    if (entries_[order_[i - 1]] >= entries_[order_[i]]) {
+      return false;
+    }
+  }
+  return true;
 }
 
-bool OperandPlan::add(const pdu::Item& operand) {
-  const std::optional<std::uint32_t> group = groupOf(operand);
-  if (group) {
-    ranges_.push_back({*group << 16 | operand.first, operand.count, static_cast<std::uint32_t>(ranges_.size())});
+// A counting sort by group keeps the list order within each group, which a group that came by address needs no more.
+void OperandPlan::sortByGroupAndAddress() {
+  std::uint32_t begin = 0;
+  for (OperandenGruppe& group : groups_) {
+    group.end = begin;
+    begin += group.size;
   }
-  return group.has_value();
+  order_.resize(entries_.size());
+  for (std::uint32_t operand = 0; operand < entries_.size(); ++operand) {
+    order_[groups_[Entry::group(entries_[operand])].end++] = operand;
+  }
+  const auto byEntry = [this](std::uint32_t a, std::uint32_t b) { return entries_[a] < entries_[b]; };
+  begin = 0;
+  for (const OperandenGruppe& group : groups_) {
+    const auto part = std::span{order_}.subspan(begin, group.size);
+    if (!std::is_sorted(part.begin(), part.end(), byEntry)) {
+      std::sort(part.begin(), part.end(), byEntry);
+    }
+    begin = group.end;
+  }
 }
 
 void OperandPlan::build(Limits limits) {
-  const auto byAddress = [](const Range& a, const Range& b) { return a.groupAndFirst < b.groupAndFirst; };
-  if (!std::is_sorted(ranges_.begin(), ranges_.end(), byAddress)) {
-    std::sort(ranges_.begin(), ranges_.end(), byAddress);
+  if (!staysSorted()) {
+    sortByGroupAndAddress();
   }
   items_.clear();
-  offsets_.resize(ranges_.size());
 
   std::size_t dataSize = 0;
-  for (const Range& range : ranges_) {
-    const OperandenGruppe group = groups_[range.groupAndFirst >> 16];
-    const std::uint32_t first = range.groupAndFirst & 0xFFFF;
-    const std::uint32_t end = first + range.count;
-    const std::size_t unit = pdu::elementSize(group.area);
+  auto operand = order_.begin();
+  for (const OperandenGruppe& group : groups_) {
+    const auto area = static_cast<Area>(lowByte(group.key));
+    const auto db = static_cast<std::uint16_t>(group.key >> 8);
+    const auto unit = static_cast<std::uint32_t>(pdu::elementSize(area));
     const auto longest = static_cast<std::uint32_t>(limits.itemSize / unit);
 
-    // The last item is the only one that can still grow, and only within its own group.
-    bool open = !items_.empty() && items_.back().area == group.area && items_.back().db == group.db;
-    std::uint32_t covered = open ? items_.back().first + items_.back().count : 0;
-    while (covered < end) {
-      const std::uint32_t next = std::max(first, covered);
-      if (!open || (next - covered) * unit > limits.gap || next - items_.back().first >= longest) {
-        items_.push_back({group.area, group.db, next});
-        covered = next;
-        open = true;
+    // Only the group's last item can still grow, from `first` up to `covered`.
+    bool open = false;
+    std::uint32_t first = 0;
+    std::uint32_t covered = 0;
+    for (const auto groupEnd = operand + group.size; operand != groupEnd; ++operand) {
+      const std::uint64_t entry = entries_[*operand];
+      const std::uint32_t start = Entry::first(entry);
+      const std::uint32_t end = start + Entry::count(entry);
+      while (covered < end) {
+        const std::uint32_t next = std::max(start, covered);
+        if (!open || (next - covered) * unit > limits.gap || next - first >= longest) {
+          if (open) {
+            items_.push_back({area, db, first, covered - first});
+          }
+          first = next;
+          covered = next;
+          open = true;
+        }
+        const std::uint32_t itemEnd = std::min(end, first + longest);
+        dataSize += (itemEnd - covered) * unit;
+        covered = itemEnd;
       }
-      pdu::Item& item = items_.back();
-      item.count = std::min(end - item.first, longest);
-      dataSize += (item.first + item.count - covered) * unit;
-      covered = item.first + item.count;
+      // Everything from the operand's start up to `covered` is in the data without a hole.
+      entries_[*operand] = dataSize - (covered - start) * unit;
     }
-    // Everything from the operand's start up to `covered` is in the data without a hole.
-    offsets_[range.operand] = dataSize - (covered - first) * unit;
+    if (open) {
+      items_.push_back({area, db, first, covered - first});
+    }
   }
   data_.assign(dataSize, 0);
 }

@@ -2,6 +2,7 @@
 #include <optional>
 #include <thread>
 
+#include "api/programs.h"
 #include "api/services.h"
 #include "harness/counters.h"
 #include "harness/job_records.h"
@@ -14,14 +15,6 @@ using testing::ElementsAre;
 
 constexpr Outcome kNoSuchJob = refusedWith(0xD0A5);
 constexpr unsigned short kMissingDb = 99;
-
-using Variable = StrukturStatusSteuernVariable;
-
-Variable variable(unsigned short code, unsigned short address, unsigned char size, TQ4_ULONG value = 0,
-                  unsigned short db = 0) {
-  return {
-      .code = code, .address = address, .db = db, .valueToWrite = value, .inControl = 1, .inStatus = 1, .size = size};
-}
 
 Variable outputBit(unsigned short address, unsigned char bit, TQ4_ULONG value) {
   Variable record = variable(0x2001, address, 0, value);
@@ -248,49 +241,6 @@ TEST_P(Services, AnnouncesAndDisablesJobs) {
   }
   EXPECT_THAT(subfunctions, IsHex(expected == kDone ? "10 0D 0D 0F" : ""));
 }
-
-// FC 5 with three statements, of which the CPU jumps over the second. The request words are in the old layout.
-class WatchedBlock {
- public:
-  using Statement = StrukturBausteinStatus;
-
-  WatchedBlock(int id, bool newForm) : id_{id}, newForm_{newForm} {
-    const sim::Buffer operands = hex("0201 0000 0014  B101 0005 0003");
-    std::copy(operands.begin(), operands.end(), statements[2].operands);
-  }
-
-  Outcome start() {
-    TAufrufUmgebungStruct environment{.noEnvironment = 1};
-    Statement** list = statements.data();
-    return outcomeOf([&](short* error) {
-      return newForm_ ? MPI_V2_MPI_EinleitungBausteinstatusKontinuierlich_Neu(id_, list, 3, Name{"FC5"}, &job,
-                                                                              &environment, kEntry, error, false)
-                      : MPI_V2_MPI_EinleitungBausteinstatusKontinuierlich(id_, list, 3, Name{"FC5"}, &job, &environment,
-                                                                          kEntry, error);
-    });
-  }
-
-  Outcome poll() {
-    Statement** list = statements.data();
-    return outcomeOf([&](short* error) {
-      return newForm_ ? MPI_V2_MPI_BausteinstatusKontinuierlichAufrufen_Neu(id_, list, 3, job, kEntry, error, false)
-                      : MPI_V2_MPI_BausteinstatusKontinuierlichAufrufen(id_, list, 3, job, kEntry, error);
-    });
-  }
-
-  // The first asks for the accumulators, the last for AR1 and two operands: MW 20 and DB5.DBB3.
-  Records<Statement> statements{{{.address = 0x10, .entrySize = 4, .request = 0x8001},
-                                 {.address = 0x14, .entrySize = 6, .request = 0x8000},
-                                 {.address = 0x1A, .entrySize = 4, .request = 0x0202}}};
-  unsigned short job = 0;
-
- private:
-  // The DB registers.
-  static constexpr unsigned short kEntry = 0x8008;
-
-  int id_;
-  bool newForm_;
-};
 
 TEST_P(Services, BlockStatusShowsTheStatementsExecuted) {
   using Statement = WatchedBlock::Statement;

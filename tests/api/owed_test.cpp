@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "api/download_forms.h"
+#include "api/programs.h"
 #include "api/services.h"
 #include "harness/job_records.h"
 #include "tq4/mpi_a/operands.h"
@@ -14,8 +15,6 @@ namespace {
 using sim::Area;
 using sim::Buffer;
 using sim::Fault;
-using Variable = StrukturStatusSteuernVariable;
-
 // Where the telegrams that the CPU owes for the first job come, counted by the requests that the host sends after it.
 struct Owed {
   const char* name;
@@ -51,12 +50,6 @@ struct Row {
   unsigned requestsBetween = 1;
   sim::PduPredicate owedTelegram = isPush;
 };
-
-Variable variable(unsigned short code, unsigned short address, unsigned char size, TQ4_ULONG value = 0,
-                  unsigned short db = 0) {
-  return {
-      .code = code, .address = address, .db = db, .valueToWrite = value, .inControl = 1, .inStatus = 1, .size = size};
-}
 
 class OwedTelegrams : public Services {
  protected:
@@ -140,6 +133,40 @@ class OwedTelegrams : public Services {
           const bool taken = list[0].notAvailable == 0;
           return taken == (address != kBeyondTheDb) && (!taken || cpu.read({Area::Db, address, db}, 1)[0] == value);
         });
+  }
+
+  // Reads the B stack of a CPU that stopped `depth` calls deep.
+  Job bStack(std::uint16_t depth) {
+    stopInside(cpu, depth);
+    Records<BStackDatenStruct> entries{std::vector<BStackDatenStruct>(61)};
+    short count = 0;
+    if (call(MPI_V2_MPI_GetBStackDatenVomAG, entries.data(), &count) != kDone) {
+      return {false, true};
+    }
+    bool right = count == depth + 1;
+    for (std::uint16_t index = 0; index < depth && right; ++index) {
+      right = testing::Matches(testing::ElementsAre(0x0C, 0, depth - index))(entries[index].blockId);
+    }
+    return {true, right};
+  }
+
+  // Watches FC 5 while the CPU executes its first statement with this value in accumulator 1.
+  Job blockStatus(bool newForm, TQ4_ULONG accumulator, int polls) {
+    cpu.with([&](sim::State& state) {
+      state.executedStatements = {{0x10, {.statusWord = 0x106, .accumulator1 = accumulator}}};
+    });
+    WatchedBlock block{id, newForm};
+    if (block.start() != kDone) {
+      return {false, true};
+    }
+    Job result{false, true};
+    for (int time = 0; time < polls && !result.succeeded; ++time) {
+      if (block.poll() == kDone) {
+        result = {true, block.statements[0].accumulator1 == accumulator};
+      }
+    }
+    call(MPI_V2_MPI_AuftragBeenden1, &block.job);
+    return result;
   }
 
   // A download that failed leaves nothing or all of it in the CPU.
@@ -260,7 +287,109 @@ TEST_P(OwedTelegrams, AControlJobGetsItsOwnVerdictOrNone) {
               [&] {
                 refusedNext = !refusedNext;
                 return refusedNext ? control(1, kBeyondTheDb, 0x66, 3) : control(1, 30, 0x77, 3);
-              }});
+              },
+          .requestsBetween = kUntilThePoll});
+}
+
+TEST_P(OwedTelegrams, BlockStatusGetsItsOwnRegistersOrNone) {
+  cpu.putBlock(sim::makeBlock({sim::BlockType::FC, 5}, pattern(40)));
+  for (const bool newForm : {false, true}) {
+    SCOPED_TRACE(newForm ? "new form" : "old form");
+    if (newForm && !offers(Service::NewBlockStatus)) {
+      continue;
+    }
+    runRow({.first = [&] { return blockStatus(newForm, 0x11111111, 1); },
+            .next = [&] { return blockStatus(newForm, 0x22222222, 3); },
+            .requestsBetween = kUntilThePoll});
+  }
+}
+
+// Thirty calls deep, the stack comes in an answer and two pushes; the pushes of the first come late. Each read asks
+// for the CPU's mode first.
+TEST_P(OwedTelegrams, ABStackGetsItsOwnPartsOrFails) {
+  runRow(
+      {.first = [&] { return bStack(30); }, .next = [&] { return bStack(28); }, .owedPushes = 2, .requestsBetween = 2});
+}
+
+// A continuous job has been polled, and its push comes between the parts of another answer: the other answer is
+// whole, and the job's next poll asks anew and gets its push.
+TEST_P(OwedTelegrams, ADuePushBetweenThePartsOfAnAnswerWaitsForItsJob) {
+  cpu.write({Area::Flags, 10}, hex("1111"));
+  std::vector<unsigned short> events(120);
+  for (std::uint16_t number = 1; number <= events.size(); ++number) {
+    cpu.putDb(number, {});
+    events[number - 1] = static_cast<unsigned short>(0x4300U + number);
+  }
+  cpu.putBlock(sim::makeBlock({sim::BlockType::FC, 12}, pattern(1000)));
+  Buffer room(9000);
+  const auto stack = [&] { return bStack(30).right; };
+  const auto names = [&] {
+    unsigned short length = 0;
+    return call(MPI_V2_MPI_GetIdentifikationsSZL, room.data(), short{1000}, &length) == kDone && length > 300;
+  };
+  const auto dbs = [&] {
+    short length = 0;
+    std::vector<short> numbers(2100);
+    short count = 0;
+    return call(MPI_V2_MPI_BausteineEinesTypsImAGAbfragen, room.data(), static_cast<unsigned short>(0x3041), &length) ==
+               kDone &&
+           MPI_V2_MPI_Auswerten_BausteineEinesTypsImAG(id, room.data(), length, numbers.data(), &count) && count == 120;
+  };
+  const auto diagnosticBuffer = [&] {
+    // A change of mode enters an event of its own.
+    cpu.with([&](sim::State& state) { state.diagnosticBuffer = events; });
+    Records<DiagnosePufferStruct> entries{std::vector<DiagnosePufferStruct>(events.size())};
+    short stored = 0;
+    short total = 0;
+    int full = 0;
+    return call(MPI_V2_MPI_GetDiagnosePuffer, room.data(), short{9000}, entries.data(), 0, entries.count(), &stored,
+                &total, &full) == kDone &&
+           entries.field(&DiagnosePufferStruct::eventId) == events;
+  };
+  const auto upload = [&] {
+    unsigned short length = 0;
+    return call(MPI_V2_MPI_BausteinEmpfangen, hex("'0C00012'").data(), room.data(), &length,
+                static_cast<unsigned short>(9000)) == kDone &&
+           sim::copyOf(sim::slice(room, length - 1000 - sim::kBlockFooterSize, 1000)) == pattern(1000);
+  };
+  const struct {
+    const char* read;
+    std::function<bool()> isWhole;
+    // Up to the request whose answer has further parts.
+    unsigned requests;
+  } cases[] = {
+      {"B stack, after the mode", stack, 2},
+      {"list in two answers", names, 1},
+      {"list of blocks in three answers", dbs, 1},
+      {"diagnostic buffer, after the mode", diagnosticBuffer, 2},
+      {"upload", upload, 2},
+  };
+  for (const auto& [read, isWhole, requests] : cases) {
+    SCOPED_TRACE(read);
+    station.setTimeout(kShortTimeout);
+    Records<Variable> list{{variable(0x0201, 10, 2)}};
+    unsigned short job = 0;
+    ASSERT_EQ(outcomeOf([&](short* error) {
+                return MPI_V2_MPI_EinleitungStatusVarKontinuierlich(id, list.data(), 2, 0, &job, error, list.count());
+              }),
+              kDone);
+    cpu.inject(sim::fault::holdBehindNextAnswer(requests), isPush);
+    Buffer answer(1000);
+    short length = 0;
+    int pending = -1;
+    EXPECT_EQ(call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.data(), &length, job, &pending), kDone);
+    EXPECT_EQ(pending, 1);
+
+    station.setTimeout(kPatientTimeout);
+    EXPECT_TRUE(isWhole());
+    for (int poll = 0; poll < 3 && pending != 0; ++poll) {
+      EXPECT_EQ(call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.data(), &length, job, &pending), kDone);
+    }
+    ASSERT_EQ(pending, 0);
+    MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, list.data(), 0);
+    EXPECT_EQ(list[0].valueRead, 0x1111U);
+    EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &job), kDone);
+  }
 }
 
 // The CPU's first job of a download comes late, and the next download of the same file must not take it for its own.

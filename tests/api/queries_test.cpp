@@ -1,5 +1,6 @@
 #include <numeric>
 
+#include "api/programs.h"
 #include "api/services.h"
 #include "harness/job_records.h"
 
@@ -256,16 +257,50 @@ TEST_P(Services, DescribesABlock) {
   EXPECT_THAT(lengths, ElementsAre(0, 0, 0, 1234));
 }
 
-// OB 1 calls FC 1, which calls FC 2, and so on.
-void stopInside(sim::Cpu& cpu, std::uint16_t innermost) {
-  cpu.with([&](sim::State& state) {
-    state.changeMode(sim::Mode::Stop);
-    state.stack.clear();
-    for (std::uint16_t number = innermost; number > 0; --number) {
-      state.stack.push_back({{BlockType::FC, number}, 0x20, {.accumulator1 = 0xCAFEF00D, .db1 = 5}, pattern(number)});
+// A PLC that repeats an answer, at once or a whole round of references later: the copy answers no later request.
+TEST_P(Services, ARepeatedAnswerAnswersNoLaterRequest) {
+  Buffer answer(9000);
+  short length = 0;
+  const auto szl = [&](unsigned short list, unsigned short index) {
+    unsigned short followUp = 0;
+    return outcomeOf([&](short* error) {
+      return MPI_V2_MPI_InfoUeberAGAbfragen(id, answer.data(), list, index, &length, error, &followUp, 0);
+    });
+  };
+  const auto blockList = [&](unsigned short type) {
+    std::vector<short> numbers(2100);
+    short count = 0;
+    if (call(MPI_V2_MPI_BausteineEinesTypsImAGAbfragen, answer.data(), type, &length) != kDone ||
+        !MPI_V2_MPI_Auswerten_BausteineEinesTypsImAG(id, answer.data(), length, numbers.data(), &count)) {
+      return std::vector<short>{};
     }
-    state.stack.push_back({.block = {BlockType::OB, 1}, .address = 0x0C, .priority = 1});
-  });
+    numbers.resize(count);
+    return numbers;
+  };
+
+  // A refusal leaves the reference as it was, so the next request has the same bytes.
+  cpu.inject(sim::fault::repeat());
+  EXPECT_EQ(szl(0x0999, 0).errorWord, 0xD401);
+  EXPECT_EQ(szl(0x0111, 1), kDone);
+  EXPECT_EQ(szl(0x0111, 1), kDone);
+
+  constexpr unsigned short kDbs = 0x3041;
+  constexpr unsigned short kObs = 0x3038;
+  for (const std::uint16_t number : {std::uint16_t{1}, std::uint16_t{2}, std::uint16_t{3}}) {
+    cpu.putDb(number, {});
+    cpu.putBlock(sim::makeBlock({BlockType::OB, static_cast<std::uint16_t>(number + 1000U)}, {}));
+  }
+  const auto lastReference = [&] { return sim::wordAt(cpu.received().back(), 3); };
+  ASSERT_EQ(szl(0x0111, 1), kDone);
+  const std::uint16_t beforeTheList = lastReference();
+  cpu.inject(sim::fault::repeatOnRelease());
+  EXPECT_THAT(blockList(kDbs), ElementsAre(1, 2, 3));
+  // The references come round again; nothing else tells the requests apart.
+  for (int request = 0; request < 1000 && (request == 0 || lastReference() != beforeTheList); ++request) {
+    ASSERT_EQ(szl(0x0111, 1), kDone);
+  }
+  cpu.release();
+  EXPECT_THAT(blockList(kObs), ElementsAre(1001, 1002, 1003));
 }
 
 TEST_P(Services, ReadsTheBlockStack) {

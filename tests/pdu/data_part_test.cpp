@@ -32,6 +32,8 @@ struct Case {
   std::vector<LengthField> lengths;
   std::function<bool(Bytes)> evaluate;
   bool lengthRequired = false;
+  // A list keeps its whole records although the answer was cut.
+  bool cutIsRead = false;
 };
 
 Case answerCase(std::string evaluator, const Answer& answer, std::function<bool(Bytes)> evaluate,
@@ -59,16 +61,21 @@ pdu::Variable operand(std::uint16_t code, std::uint8_t size) {
 }
 
 // A length of 0 says nothing about where the data end, and all that stands behind it is taken; a length beyond the
-// answer shows that it was cut, and it is refused.
+// answer shows that it was cut, and it is refused, but for a list's whole records.
 TEST(AnnouncedData, IsOneRuleForEveryEvaluator) {
   Records<pdu::Variable> words{{operand(0x0201, 2), operand(0x0201, 2)}};
   Records<pdu::Statement> watched{{statement(4, 0x0102, "0201 0000 0000")}};
   const pdu::Watch watch{watched, 0x0001, pdu::JobForm::New};
   const std::string stackWords = " 000A 000B 000C 000D EEEEEEEE ";
+  const Answer mode = Answer::with(hex("0424 0000 0014 0001 5144FF08 00000000 00000000 00000000 00000000"));
 
   std::vector<Case> cases{
-      answerCase("mode", Answer::with(hex("0424 0000 0014 0001 5144FF08 00000000 00000000 00000000 00000000")),
-                 [](Bytes a) { return pdu::S7_Auswerten_SZL_0424_0000(a).has_value(); }),
+      {"mode",
+       sim::copyOf(mode.bytes()),
+       {dataPartLength(mode)},
+       [](Bytes a) { return pdu::S7_Auswerten_SZL_0424_0000(a).has_value(); },
+       false,
+       true},
       answerCase("block information",
                  Answer::with(hex("0100004A 22007070 010102 0C0007 0000000000000000"
                                   "00000001 0002 00000003 0004 0011 0022 0033 0044 EEEEEEEE EEEEEEEE")),
@@ -114,13 +121,13 @@ TEST(AnnouncedData, IsOneRuleForEveryEvaluator) {
     }));
   }
 
-  for (const auto& [evaluator, answer, lengths, evaluate, lengthRequired] : cases) {
+  for (const auto& [evaluator, answer, lengths, evaluate, lengthRequired, cutIsRead] : cases) {
     SCOPED_TRACE(evaluator);
     EXPECT_TRUE(evaluate(answer));
     for (const auto [at, countsFrom] : lengths) {
       SCOPED_TRACE("length at " + std::to_string(at));
       EXPECT_EQ(evaluate(withWord(answer, at, 0)), !lengthRequired);
-      EXPECT_FALSE(evaluate(withWord(answer, at, answer.size() - countsFrom + 1)));
+      EXPECT_EQ(evaluate(withWord(answer, at, answer.size() - countsFrom + 1)), cutIsRead);
     }
   }
 }

@@ -240,10 +240,10 @@ TEST(Szl, GroupValuesAndObNumbers) {
   unsigned short count = 0;
   EXPECT_EQ(MPI_V2_MPI_Auswerten_SZL_0021_0000(obs.data(), obs.length(), &count, numbers.data()), 1);
   EXPECT_THAT(std::tuple(count, numbers), FieldsAre(2, ElementsAre(1, 200)));
-  // Cut short of what its data part announces, the answer gives none of its records.
+  // Cut short of what its data part announces, the answer keeps the records that it holds whole.
   obs = obs.shortenedBy(1);
   EXPECT_EQ(MPI_V2_MPI_Auswerten_SZL_0021_0000(obs.data(), obs.length(), &count, numbers.data()), 0);
-  EXPECT_EQ(count, 0);
+  EXPECT_EQ(count, 1);
 }
 
 TEST(Szl, RestartKinds) {

@@ -1,9 +1,11 @@
 #include "s7/operand_engine.h"
 
+#include <algorithm>
 #include <random>
 
 #include "api/services.h"
 #include "core/instances.h"
+#include "s7/operand_plan.h"
 #include "tq4/mpi6.h"
 
 namespace tq4::test {
@@ -167,6 +169,44 @@ TEST_F(Engine, RandomListsAgreeWithTheMemoryOfTheCpu) {
     for (std::size_t i = 0; i < length; ++i) {
       ASSERT_EQ(list[i].Wert, bigEndian(places[i])) << "operand " << i << " of " << length;
     }
+  }
+}
+
+// The same list again, in another order, with the same places in other DBs, or with one operand moved: each is read
+// as if it came first, though a connection keeps what it planned for the list before.
+TEST_F(Engine, AListReadAgainOrChangedIsPlannedAsIfItCameFirst) {
+  constexpr std::uint32_t kDbs = OperandPlan::kMaxGroups;
+  List sorted;
+  for (std::uint32_t db = 1; db <= kDbs; ++db) {
+    cpu.putDb(static_cast<std::uint16_t>(db), pattern(100, lowByte(db)));
+    for (const std::uint32_t address : {0, 6, 40, 84}) {
+      sorted.push_back({TQ4_DATA_BLOCK, address, db, 2, 0});
+    }
+  }
+  List shuffled = sorted;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937{3});
+  List otherDbs = shuffled;
+  for (OperandenEintrag& operand : otherDbs) {
+    operand.DBNummer = kDbs + 1 - operand.DBNummer;
+  }
+  List moved = otherDbs;
+  std::find_if(moved.begin(), moved.end(), [](const OperandenEintrag& operand) {
+    return operand.Adresse == 84;
+  })->Adresse = 90;
+
+  // Each DB makes the items of 8, 2 and 2 bytes, whatever the order in which the DBs come.
+  Counts requests;
+  for (List list : {sorted, sorted, shuffled, shuffled, otherDbs, moved, sorted}) {
+    ASSERT_EQ(read(list), 0);
+    for (const OperandenEintrag& operand : list) {
+      const Buffer memory = cpu.read({Area::Db, operand.Adresse, static_cast<std::uint16_t>(operand.DBNummer)}, 2);
+      ASSERT_EQ(operand.Wert, sim::wordAt(memory, 0)) << operand.Adresse << " in DB " << operand.DBNummer;
+    }
+    const Counts now = sent();
+    if (requests.empty()) {
+      requests = now;
+    }
+    EXPECT_EQ(now, requests);
   }
 }
 

@@ -17,6 +17,7 @@ struct Fault {
   enum class Delivery {
     Sent,
     Twice,
+    TwiceOnRelease,
     Held,
     HeldUntilNextRequest,
     HeldBehindNextAnswer,
@@ -69,6 +70,8 @@ inline Fault holdBehindNextAnswer(unsigned requests = 1) {
 inline Fault askAgain() { return {.delivery = Fault::Delivery::AskedAgain}; }
 // The same PDU goes out twice in a row, as from a peer that repeats itself.
 inline Fault repeat() { return {.delivery = Fault::Delivery::Twice}; }
+// It goes out now, and once more on Cpu::release(), as from a network that held a copy back.
+inline Fault repeatOnRelease() { return {.delivery = Fault::Delivery::TwiceOnRelease}; }
 inline Fault drop() { return {.delivery = Fault::Delivery::Dropped}; }
 inline Fault closeConnection() { return {.delivery = Fault::Delivery::ConnectionClosed}; }
 inline Fault rewriteFrame(Rewrite change) { return {.rewriteFrame = std::move(change)}; }

@@ -91,6 +91,8 @@ bool Session::enqueue(Buffer pdu) {
     const auto due = std::chrono::steady_clock::now() + fault.delay;
     if (fault.delivery == Fault::Delivery::Twice) {
       queue_.push_back({pdu, fault, due, cpu_.releases_, requests_});
+    } else if (fault.delivery == Fault::Delivery::TwiceOnRelease) {
+      queue_.push_back({pdu, Fault{}, due, cpu_.releases_, requests_});
     }
     queue_.push_back({std::move(pdu), std::move(fault), due, cpu_.releases_, requests_});
   }
@@ -99,7 +101,8 @@ bool Session::enqueue(Buffer pdu) {
 
 bool Session::isDue(const Queued& queued) const {
   switch (queued.fault.delivery) {
-    case Fault::Delivery::Held: return queued.releases != cpu_.releases_;
+    case Fault::Delivery::Held:
+    case Fault::Delivery::TwiceOnRelease: return queued.releases != cpu_.releases_;
     case Fault::Delivery::HeldUntilNextRequest: return requests_ - queued.requests >= queued.fault.requests;
     case Fault::Delivery::HeldBehindNextAnswer: return false;
     default: return queued.due <= std::chrono::steady_clock::now();
@@ -111,10 +114,11 @@ std::vector<Outgoing> Session::takeDue() {
     enqueue(std::move(push));
   }
 
-  // A PDU held for a later request holds up nothing else.
+  // A PDU held for a later request, or a copy held back, holds up nothing else.
   const auto holdsUp = [](const Queued& queued) {
     return queued.fault.delivery != Fault::Delivery::HeldUntilNextRequest &&
-           queued.fault.delivery != Fault::Delivery::HeldBehindNextAnswer;
+           queued.fault.delivery != Fault::Delivery::HeldBehindNextAnswer &&
+           queued.fault.delivery != Fault::Delivery::TwiceOnRelease;
   };
   std::vector<Outgoing> due;
   for (auto next = queue_.begin(); next != queue_.end();) {

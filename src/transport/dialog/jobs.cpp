@@ -27,12 +27,11 @@ int completeSingleShot(Exchange& exchange, pdu::Function function, std::size_t h
     return exchange.result();
   }
   exchange.advanceAnswer();
-  if (!receivePush(exchange, job, Expect::Push, pushSteps)) {
+  const bool received = receivePush(exchange, job, Expect::Push, pushSteps);
+  // A link may report a time-out as an empty PDU: whatever else came, the push is still owed.
+  if (!received || !exchange.isPush(function)) {
     exchange.connection().duePushes.owe(job);
-    return exchange.result();
-  }
-  if (!exchange.isPush(function)) {
-    return pushSteps.header;
+    return received ? pushSteps.header : exchange.result();
   }
   exchange.deliver(answer, headSize);
   return exchange.finish(pushSteps.confirm);

@@ -133,7 +133,9 @@ Outcome Line::send(Bytes telegram, Secret secret) {
     return Outcome::failedAt(NotWritten);
   }
   RS232_ZeichenSchreiben(STX);
-  return expect(DLE) ? sendGranted(telegram, secret) : Outcome::failedAt(NotGranted);
+  const std::optional<std::uint8_t> grant = RS232_ZeichenLesen();
+  announced_ = grant == STX;
+  return grant == DLE ? sendGranted(telegram, secret) : Outcome::failedAt(NotGranted);
 }
 
 Outcome Line::sendGranted(Bytes telegram, Secret secret) {

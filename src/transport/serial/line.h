@@ -49,6 +49,8 @@ class Line {
 
   // STX, DLE, the frame, DLE. A telegram too long for a frame is NotWritten, and not even announced.
   dialog::Outcome send(Bytes telegram, Secret secret = {});
+  // Whether the last send() was NotGranted because the adapter announced a telegram of its own in its place.
+  [[nodiscard]] bool announcedInstead() const { return announced_; }
   // send(), for a telegram that has been granted already.
   dialog::Outcome sendGranted(Bytes telegram, Secret secret = {});
   // Grants the telegram that the adapter has announced and takes it. A failure leaves the line cleared.
@@ -65,6 +67,7 @@ class Line {
   const platform::SerialPort& port_;
   const bool isCable_;
   bool broken_ = false;
+  bool announced_ = false;
 };
 
 }  // namespace tq4::serial

@@ -45,7 +45,15 @@ Outcome AdapterLink::sendReply(Bytes pdu) {
 
 Outcome AdapterLink::transmit(Bytes telegram, Secret secret) {
   Telegram acknowledge;
-  if (const Outcome asked = line_.ask(telegram, acknowledge, Addressee::ThisConnection, secret); !asked.done()) {
+  Outcome asked = line_.ask(telegram, acknowledge, Addressee::ThisConnection, secret);
+  // A telegram that came after its wait is announced in place of our grant: the adapter gives way once rid of it.
+  for (int held = 0; asked.stage == Line::NotGranted && !asked.done() && line_.announcedInstead(); ++held) {
+    if (held == kMostHeldTelegrams || !passOverHeld()) {
+      return asked;
+    }
+    asked = line_.ask(telegram, acknowledge, Addressee::ThisConnection, secret);
+  }
+  if (!asked.done()) {
     return asked;
   }
   ByteReader in{acknowledge.written()};
@@ -73,12 +81,30 @@ dialog::Received AdapterLink::receive(Expect expect, std::chrono::microseconds t
       return received;
     }
     // The adapter holds the answer that we want back until it is rid of the late one.
-    if (!received.inSequence || !acknowledge().done()) {
+    if (!acknowledgePassedOver(received)) {
       return {kNotReceived};
     }
-    pdu::S7_FolgenummerEmpfangenWeiter(connection().FolgenummerEmpfangen);
   } while (!deadline.expired());
   return {{Outcome::Silent}};
+}
+
+bool AdapterLink::passOverHeld() {
+  // The adapter repeats its STX while it waits for our grant.
+  line_.RS232_PufferLoeschenNachPause();
+  const dialog::Received received = takeAnnounced(Expect::Answer);
+  if (!received.outcome.done()) {
+    return false;
+  }
+  connection().duePushes.passOverUnawaited(received.pdu);
+  return acknowledgePassedOver(received);
+}
+
+bool AdapterLink::acknowledgePassedOver(const dialog::Received& received) {
+  if (!received.inSequence || !acknowledge().done()) {
+    return false;
+  }
+  pdu::S7_FolgenummerEmpfangenWeiter(connection().FolgenummerEmpfangen);
+  return true;
 }
 
 Outcome AdapterLink::awaitAnnouncement(Expect expect, std::chrono::microseconds timeout) {

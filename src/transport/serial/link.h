@@ -39,8 +39,14 @@ class AdapterLink : public dialog::Link {
  private:
   // Far more than any PDU; it ends an adapter that never stops sending parts.
   static constexpr std::size_t kLongestJoinedTelegram = 8192;
+  // Far more than abandoned jobs leave behind; an adapter that sends on is broken.
+  static constexpr int kMostHeldTelegrams = 16;
 
   dialog::Outcome transmit(Bytes telegram, Secret secret);
+  // Takes a telegram that the adapter holds for no wait of ours, and rids the adapter of it.
+  bool passOverHeld();
+  // Acknowledges a telegram that is passed over, so that the adapter does not repeat it.
+  bool acknowledgePassedOver(const dialog::Received& received);
   dialog::Outcome awaitAnnouncement(dialog::Expect expect, std::chrono::microseconds timeout);
   dialog::Received takeAnnounced(dialog::Expect expect);
   [[nodiscard]] bool isNumbered(Bytes telegram, std::uint8_t command) const;

@@ -33,6 +33,9 @@ class Gateway {
     // the PC acknowledges any; or without waiting at all.
     enum class Pace { AfterItsAcknowledge, AfterAnyAcknowledge, AtOnce };
     Pace pace = Pace::AfterItsAcknowledge;
+    // NetLink: a telegram that an acknowledge lets go reaches the PC ahead of the gateway's confirmation of that
+    // acknowledge.
+    bool aheadOfConfirmation = false;
 
     // What the management messages of each model read and change.
     NetLinkSettings netLink;

@@ -37,11 +37,20 @@ class NetLinkClient : public Client {
       }
       case kCloseSap: reply(message, Builder{}.byte(byteAt(message, kPayloadAt)).byte(0)); break;
       case kStationList: reply(message, Builder{}.padTo(6).byte(128).byte(0).append(stationList())); break;
-      case kDataRequest:
+      case kDataRequest: {
         addresses_ = copyOf(slice(message, kPayloadAt, 3));
-        reply(message, slice(message, kPayloadAt, kTelegramAt - kPayloadAt));
-        take(from(message, kTelegramAt));
+        const View telegram = from(message, kTelegramAt);
+        const auto confirm = [&] { reply(message, slice(message, kPayloadAt, kTelegramAt - kPayloadAt)); };
+        if (byteAt(telegram, 0) == kAcknowledge &&
+            gateway_.with([](Gateway::Knobs& knobs) { return knobs.aheadOfConfirmation; })) {
+          take(telegram);
+          confirm();
+        } else {
+          confirm();
+          take(telegram);
+        }
         break;
+      }
       case kNoOpcode: break;
       default: send(gateway_.with([&](Gateway::Knobs& knobs) { return knobs.netLink.answer(message); }));
     }

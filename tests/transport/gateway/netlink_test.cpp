@@ -1,4 +1,8 @@
+#include <algorithm>
+
+#include "core/instances.h"
 #include "transport/gateway/behind_gateway.h"
+#include "transport/gateway/netlink/messages.h"
 
 namespace tq4::test {
 namespace {
@@ -9,6 +13,11 @@ using sim::Buffer;
 using testing::ElementsAre;
 
 bool isAcknowledge(const Buffer& message) { return message[0] == 0; }
+
+void twice(Buffer& message) {
+  const Buffer copy = message;
+  message.insert(message.end(), copy.begin(), copy.end());
+}
 
 class NetLink : public testing::Test, protected BehindGateway {
  protected:
@@ -205,54 +214,152 @@ TEST_F(NetLink, AnAnswerThatTheCpuRepeatsIsNotTakenForTheNext) {
   EXPECT_EQ(flag(1), 0x22);
 }
 
-// The CPU has stopped in calls deep enough for its block stack to take three answers, and a status job has pushed the
-// values of one more cycle, which the host has not read. A CPU that does not wait for the acknowledge of its last
-// telegram may send the next part while the host still waits for the gateway's confirmation of its own.
-TEST_F(NetLink, ABlockStackBehindAPushThatNobodyReadIsWholeOrFails) {
+// A CPU that has stopped in calls deep enough for its block stack to take several answers. A CPU that does not wait for
+// the acknowledge of its last telegram may send the next part while the host still waits for the gateway's
+// confirmation of its own, or may send all parts at once.
+class NetLinkBlockStack : public NetLink {
+ protected:
   using Pace = Knobs::Pace;
-  cpu.with([](sim::State& state) {
-    state.changeMode(sim::Mode::Stop);
-    state.stack.assign(30, {.block = {sim::BlockType::FC, 7}, .address = 0x20});
-  });
-  Buffer answer(1000);
-  short length = 0;
-  const auto blockStack = [&] { return call(MPI_V2_MPI_BStackDatenAbrufen, answer.data(), &length); };
-  // The data length and the data, behind the telegram's number and the PDU's head.
-  const auto data = [&] { return sim::copyOf(sim::from(sim::slice(answer, 0, length), 26)); };
-  ASSERT_EQ(blockStack(), kDone);
-  const Buffer whole = data();
-  ASSERT_EQ(sim::wordAt(whole, 0), 9 + 30 * 16);
 
-  // A CPU that sends all at once may leave the host no way to tell which part it has had to pass over.
-  const std::pair<Pace, bool> cases[]{
-      {Pace::AfterItsAcknowledge, true}, {Pace::AfterAnyAcknowledge, true}, {Pace::AtOnce, false}};
-  for (const auto& [pace, mustBeWhole] : cases) {
-    SCOPED_TRACE(static_cast<int>(pace));
+  struct Timing {
+    Pace pace;
+    bool aheadOfConfirmation;
+  };
+  static constexpr Timing kTimings[]{{Pace::AfterItsAcknowledge, false},
+                                     {Pace::AfterItsAcknowledge, true},
+                                     {Pace::AfterAnyAcknowledge, false},
+                                     {Pace::AfterAnyAcknowledge, true},
+                                     {Pace::AtOnce, false}};
+
+  // Small PDUs, so that six parts still fit the host's buffer.
+  NetLinkBlockStack() {
+    cpu.with([](sim::State& state) {
+      state.maxPduSize = 120;
+      state.changeMode(sim::Mode::Stop);
+    });
+    station.reconnect();
+  }
+
+  void deepen(std::size_t calls) {
+    cpu.with([calls](sim::State& state) {
+      state.stack.assign(calls, {.block = {sim::BlockType::FC, 7}, .address = 0x20});
+    });
+  }
+
+  void pace(Timing timing) {
+    gateway.with([timing](Knobs& knobs) {
+      knobs.pace = timing.pace;
+      knobs.aheadOfConfirmation = timing.aheadOfConfirmation;
+    });
+  }
+
+  // The outcome, and the data length and the data behind the telegram's number and the PDU's head.
+  std::pair<Outcome, Buffer> blockStack() {
+    Buffer answer(1000);
+    short length = 0;
+    const Outcome outcome = call(MPI_V2_MPI_BStackDatenAbrufen, answer.data(), &length);
+    return {outcome, outcome == kDone ? sim::copyOf(sim::from(sim::slice(answer, 0, length), 26)) : Buffer{}};
+  }
+
+  // A status job whose push goes out twice, as if for one more cycle, and which the host has polled once.
+  unsigned short pollAJobThatPushesTwice() {
     StrukturStatusSteuernVariable record{.code = 0x0101, .inStatus = 1, .size = 1};
     StrukturStatusSteuernVariable* list = &record;
     unsigned short job = 0;
-    ASSERT_EQ(outcomeOf([&](short* error) {
+    EXPECT_EQ(outcomeOf([&](short* error) {
                 return MPI_V2_MPI_EinleitungStatusVarKontinuierlich(id, &list, 2, 0, &job, error, 1);
               }),
               kDone);
-    // The job's push goes out twice, as if for one more cycle.
     cpu.inject(sim::fault::repeat(),
                [job](sim::View pdu) { return pdu[1] == 7 && pdu[15] == 0x01 && pdu[16] == job >> 8; });
+    short length = 0;
     int pending = 0;
-    ASSERT_EQ(call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, Buffer(1000).data(), &length, job, &pending), kDone);
+    EXPECT_EQ(call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, Buffer(1000).data(), &length, job, &pending), kDone);
+    return job;
+  }
+};
 
-    gateway.with([pace](Knobs& knobs) { knobs.pace = pace; });
-    answer.assign(1000, 0);
-    if (const Outcome outcome = blockStack(); outcome == kDone || mustBeWhole) {
-      EXPECT_EQ(outcome, kDone);
-      EXPECT_EQ(data(), whole);
-    } else {
-      EXPECT_LT(outcome.result, 0);
+// Every telegram that comes while the host awaits something else is kept, in order, whatever stands in front of the
+// stack: here also the second push of a status job, which the host has not read.
+TEST_F(NetLinkBlockStack, IsWholeAtEveryPaceOfTheCpu) {
+  for (const auto& [parts, calls] : {std::pair{2, 8}, std::pair{3, 15}, std::pair{6, 30}}) {
+    deepen(calls);
+    forget();
+    const std::pair<Outcome, Buffer> whole = blockStack();
+    ASSERT_EQ(whole.first, kDone);
+    ASSERT_EQ(sim::wordAt(whole.second, 0), 9 + calls * 16);
+    ASSERT_EQ(std::ranges::count(sent(), 'F'), parts);
+
+    for (const bool strayPush : {false, true}) {
+      for (const Timing& timing : kTimings) {
+        SCOPED_TRACE(testing::Message() << parts << " parts, stray push " << strayPush << ", pace "
+                                        << static_cast<int>(timing.pace) << ", ahead " << timing.aheadOfConfirmation);
+        unsigned short job = strayPush ? pollAJobThatPushesTwice() : 0;
+        pace(timing);
+        EXPECT_EQ(blockStack(), whole);
+        pace({Pace::AfterItsAcknowledge, false});
+        if (strayPush) {
+          EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &job), kDone);
+        }
+        EXPECT_EQ(flag(1), 0x22);
+      }
     }
-    gateway.with([](Knobs& knobs) { knobs.pace = Pace::AfterItsAcknowledge; });
-    EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &job), kDone);
+  }
+}
+
+// The CPU sends all parts at once, and the gateway loses one or brings one twice under its number.
+TEST_F(NetLinkBlockStack, FailsOnAGapOrARepeatInTheNumbers) {
+  deepen(15);
+  const std::pair<const char*, sim::Rewrite> cases[]{{"gap", swallow}, {"repeat", twice}};
+  for (const auto& [name, change] : cases) {
+    SCOPED_TRACE(name);
+    // Else the parts of the first that the stack did not take would be owed, and the second would wait for its own.
+    station.reconnect();
+    pace({Pace::AtOnce, false});
+    // The second part is the CPU's second data telegram.
+    gateway.with([&change](Knobs& knobs) {
+      knobs.tamper = [change, seen = 0](Buffer& message) mutable {
+        if (message.size() > 15 && message[15] == 0xF1 && ++seen == 2) {
+          change(message);
+        }
+      };
+    });
+    EXPECT_EQ(blockStack().first.result, -10);
+    gateway.with([](Knobs& knobs) { knobs.tamper = {}; });
+    pace({Pace::AfterItsAcknowledge, false});
     EXPECT_EQ(flag(1), 0x22);
   }
+}
+
+// A peer floods the wait for the confirmation of a final acknowledge with more telegrams than a CPU can have sent
+// without its acknowledges, numbered beyond one round.
+TEST_F(NetLink, KeepsNoMoreEarlyTelegramsThanACpuCanHaveUnacknowledged) {
+  constexpr int kFlood = 300;
+  static_assert(kFlood > netlink::kMostKept);
+  // The flood goes in front of the second confirmation, behind the answer, which it copies.
+  gateway.with([](Knobs& knobs) {
+    knobs.tamper = [seen = 0, answer = Buffer{}](Buffer& message) mutable {
+      if (seen == 2) {
+        answer = message;
+      } else if (seen == 3) {
+        Buffer flood;
+        for (int number = 0; number < kFlood; ++number) {
+          answer[16] = static_cast<std::uint8_t>(number);
+          flood.insert(flood.end(), answer.begin(), answer.end());
+        }
+        message.insert(message.begin(), flood.begin(), flood.end());
+      }
+      ++seen;
+    };
+  });
+  EXPECT_EQ(flag(0), 0x11);
+  const netlink::NetLinkState& state = findInstance(id)->state<netlink::NetLinkState>();
+  EXPECT_EQ(state.early.size(), netlink::kMostKept);
+  EXPECT_TRUE(state.earlyLost);
+
+  gateway.with([](Knobs& knobs) { knobs.tamper = {}; });
+  EXPECT_EQ(flag(1), 0x22);
+  EXPECT_THAT(state.early, testing::IsEmpty());
 }
 
 TEST_F(NetLink, ClosingGivesTheSapBackWhateverTheCpuSays) {

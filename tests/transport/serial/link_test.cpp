@@ -127,14 +127,13 @@ TEST_F(Adapter, ALateAnswerIsNotTakenForTheNext) {
   EXPECT_EQ(flag(1), 0x22);
   EXPECT_EQ(flag(2), 0x33);
 
-  // Announced before the next job, it is in that job's way.
+  // Announced before the next job, it is taken out of that job's way.
   cpu.inject(sim::fault::hold());
   EXPECT_EQ(flag(0), -7);
   cpu.release();
   adapter.settle();
-  EXPECT_EQ(flag(1), -1);
-  EXPECT_EQ(recover(), kDone);
   EXPECT_EQ(flag(1), 0x22);
+  EXPECT_EQ(flag(2), 0x33);
 }
 
 TEST_F(Adapter, AnAnswerRepeatedForWantOfItsAcknowledgeIsNotTakenForTheNext) {

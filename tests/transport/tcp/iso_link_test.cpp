@@ -84,9 +84,18 @@ TEST_F(Iso, AFailedConnectNamesItsStep) {
   EXPECT_EQ(call(MPI_V2_KELVANO_KommunikationZumAGAufbauen, lowByte(2)).result, -1);
 }
 
-TEST_F(Iso, AnswersMayBeSplitDelayedOrPrecededByAnEmptyFrame) {
-  const auto emptyFrameFirst = [](Buffer& frame) { frame = sim::Builder{}.append(hex(kEmptyFrame)).append(frame); };
-  for (const sim::Fault& fault : {split(1), delay(std::chrono::milliseconds{50}), rewriteFrame(emptyFrameFirst)}) {
+TEST_F(Iso, AnswersMayBeSplitDelayedOrPrecededByEmptyFrames) {
+  const auto emptyFramesFirst = [](std::size_t count) {
+    return rewriteFrame([count](Buffer& frame) {
+      sim::Builder frames;
+      for (std::size_t empty = 0; empty < count; ++empty) {
+        frames.append(hex(kEmptyFrame));
+      }
+      frame = frames.append(frame);
+    });
+  };
+  for (const sim::Fault& fault : {split(1), delay(std::chrono::milliseconds{50}), emptyFramesFirst(1),
+                                  emptyFramesFirst(2), emptyFramesFirst(3)}) {
     cpu.inject(fault);
     EXPECT_EQ(flag(1), 0x22);
   }

@@ -95,29 +95,31 @@ Kind kindOf(const TMPI_V2Class& connection, const Message& message) {
 std::uint8_t numberOf(const Message& message) { return ByteReader{message.telegram()}.u8At(1); }
 
 Message takeEarly(NetLinkState& state) {
-  const Bytes message = Bytes{state.early}.first(std::exchange(state.earlySize, 0));
+  state.taken = std::move(state.early.front());
+  state.early.pop_front();
+  const Bytes message{state.taken};
   return {Outcome::of(true), message.first(kHeaderSize), message.subspan(kHeaderSize)};
 }
 
 // The CPU still waits for the telegram's final acknowledge.
-void skipKept(NetLinkState& state, DuePushes& duePushes) {
+void skipOldest(NetLinkState& state, DuePushes& duePushes) {
   const Message kept = takeEarly(state);
   duePushes.passOver(ByteReader{kept.telegram()}.from(kNumberSize));
   state.skipped = numberOf(kept);
 }
 
 void setAside(NetLinkState& state, DuePushes& duePushes, const Message& message) {
-  if (state.earlySize != 0) {
-    skipKept(state, duePushes);
+  if (state.early.size() == kMostKept) {
+    skipOldest(state, duePushes);
     state.earlyLost = true;
   }
-  ByteWriter copy{state.early};
-  state.earlySize = copy.bytes(message.header).bytes(message.payload).size();
+  std::vector<std::uint8_t>& copy = state.early.emplace_back(message.header.begin(), message.header.end());
+  copy.insert(copy.end(), message.payload.begin(), message.payload.end());
 }
 
 Message await(TMPI_V2Class& connection, Kind awaited, const Deadline& deadline) {
   NetLinkState& state = stateOf(connection);
-  if (awaited == Kind::Data && state.earlySize != 0) {
+  if (awaited == Kind::Data && !state.early.empty()) {
     return takeEarly(state);
   }
   do {
@@ -186,15 +188,15 @@ void NetLinkState::restartNumbering() {
 }
 
 void NetLinkState::passOverEarly(DuePushes& duePushes) {
-  if (earlySize != 0) {
-    skipKept(*this, duePushes);
+  while (!early.empty()) {
+    skipOldest(*this, duePushes);
   }
   earlyLost = false;
 }
 
 void NetLinkState::forgetSkipped() {
   skipped.reset();
-  earlySize = 0;
+  early.clear();
   earlyLost = false;
 }
 

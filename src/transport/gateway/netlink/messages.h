@@ -2,11 +2,12 @@
 //
 // The PC opens a service access point (SAP). It sends each MPI telegram as a data request, which the gateway confirms,
 // and gets those of the CPU as data indications. A reply that arrives after its wait has ended is skipped by the next
-// wait; a telegram of the CPU that arrives during another wait is kept for the next wait for data.
+// wait; the telegrams of the CPU that arrive during other waits are kept, in order, for the next waits for data.
 #pragma once
 
-#include <array>
+#include <deque>
 #include <optional>
+#include <vector>
 
 #include "transport/dialog/late_answers.h"
 #include "transport/dialog/link.h"
@@ -43,6 +44,12 @@ enum class Kind { Confirmation, ShortAcknowledge, Data, Other };
 
 enum class Request : std::uint8_t { Data = 0, Connect = 1 };
 
+// A CPU numbers its telegrams in one byte, 255 numbers in a round, and each is checked against the number expected
+// next. No CPU can rightly be further ahead of the PC's acknowledges than one round less one: two telegrams still
+// waiting for theirs would share a number, and a gap or a repeat could no longer be seen. So no more early telegrams
+// are kept than that, 66 KB at most; of a peer that sends more, the oldest are skipped, and the number check fails.
+constexpr std::size_t kMostKept = 254;
+
 struct NetLinkState {
   dialog::TcpStream NetLinkSocket;
   std::uint8_t NetLinkFolgenummer = 1;
@@ -52,11 +59,14 @@ struct NetLinkState {
   dialog::LateAnswers lateAnswers;
   // The number of a data telegram that was skipped; the CPU still waits for its final acknowledge.
   std::optional<std::uint8_t> skipped;
-  // A data indication, whole, that came while something else was awaited. Some CPUs send their next telegram as soon
-  // as the PC acknowledges any, so it may be the next part of an answer: the next wait for data takes it first.
-  std::array<std::uint8_t, kHeaderSize + kLongestPayload> early{};
-  std::size_t earlySize = 0;
-  // Another came while one was kept, and the kept one was skipped unseen.
+  // The data indications, whole and oldest first, that came while something else was awaited. Some CPUs send their
+  // next telegram as soon as the PC acknowledges any, even ahead of the gateway's confirmation of that acknowledge,
+  // or all parts of an answer at once; so they may be the next parts of an answer: the next waits for data take them
+  // first.
+  std::deque<std::vector<std::uint8_t>> early;
+  // What the last wait for data took of them, while its message points into it.
+  std::vector<std::uint8_t> taken;
+  // More came than are kept, and the oldest was skipped unseen.
   bool earlyLost = false;
   // Confirmations that are still to come for postTelegram().
   int unawaited = 0;
@@ -66,7 +76,7 @@ struct NetLinkState {
   bool overdue = false;
 
   void restartNumbering();
-  // Once the CPU has acknowledged a job, what came early is older than the job's answer, and is skipped.
+  // Once the CPU has acknowledged a job, all that came early is older than the job's answer, and is skipped.
   void passOverEarly(DuePushes& duePushes);
   // A new MPI connection is owed nothing.
   void forgetSkipped();
