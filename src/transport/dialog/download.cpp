@@ -90,7 +90,8 @@ class Download {
     if (!exchange_.send(file.request, steps.send) || !exchange_.await(Expect::Answer, steps.receive, pace_.answer)) {
       return false;
     }
-    if (!exchange_.takeAsAckData()) {
+    exchange_.readAsAckData();
+    if (!exchange_.isAckOrAckData()) {
       return exchange_.fail(steps.header);
     }
     error_ = pdu::ackError(exchange_.pdu());

@@ -82,14 +82,17 @@ bool Exchange::askForResponse(Bytes job, const Steps& steps, Secret secret) {
 }
 
 bool Exchange::askForAckOrAckData(Bytes job, const Steps& steps) {
-  return ask(job, steps) && (takeAsAckData() || fail(steps.header));
+  if (!ask(job, steps)) {
+    return false;
+  }
+  readAsAckData();
+  return isAckOrAckData() || fail(steps.header);
 }
 
-bool Exchange::takeAsAckData() {
+void Exchange::readAsAckData() {
   if (pdu::typeOf(whole_) != pdu::Type::AckData) {
     received_.pdu = pdu::declaredPart(whole_, pdu::Type::AckData);
   }
-  return isAckOrAckData();
 }
 
 bool Exchange::isAckOrAckData() const {

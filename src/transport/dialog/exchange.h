@@ -92,9 +92,12 @@ class Exchange {
   [[nodiscard]] std::size_t headSize() const { return received_.head.size(); }
   [[nodiscard]] bool silent() const { return received_.outcome.kind == Outcome::Silent; }
   [[nodiscard]] bool isAckData() const;
-  // Whether the answer is ack-data, or of another type but long enough to bring a verdict where an ack-data answer has
-  // its error word. Such an answer is then read as an ack-data one, as far as it would announce as one.
-  bool takeAsAckData();
+  // Reads an answer of another type as an ack-data one, as far as it would announce as one: it brings its verdict
+  // where an ack-data answer has its error word.
+  void readAsAckData();
+  // Whether the answer is ack-data, or of another type but long enough to bring a verdict.
+  [[nodiscard]] bool isAckOrAckData() const;
+  // Whether the answer is ack-data, or of another type but long enough to bring a verdict.
   [[nodiscard]] bool isResponse(pdu::Function function, Reference reference = Reference::Compared) const;
   [[nodiscard]] bool isPush(pdu::Function function) const;
 
@@ -113,7 +116,6 @@ class Exchange {
 
  private:
   bool sent(Outcome outcome, const StepCode& code);
-  [[nodiscard]] bool isAckOrAckData() const;
   void take(Received received);
 
   Link& link_;

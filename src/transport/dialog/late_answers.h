@@ -9,11 +9,11 @@ namespace tq4::dialog {
 
 // Keeps the answer to an abandoned request, or an answer that came twice, from being taken for that of a later one.
 //
-// The PDU reference (bytes 3-4) cannot do this alone: it stays the same after a failure and after a refusal, it is 0
-// for all variable jobs, and it comes round again. So header byte 5, which CPUs echo, counts the requests that were
-// abandoned since the link was opened, and the requests whose reference has had its answer since it was last sent: a
-// PLC that repeats itself, or an answer held back for a whole round of references, could bring that answer again.
-// Until the first such request the count is 0.
+// The reference that the connection counts (bytes 3-4, see pdu/header.h) cannot do this alone: it stays the same after
+// a failure and after a refusal, variable jobs do not count it, and it comes round again. So header byte 5, which CPUs
+// echo, counts the requests that were abandoned since the link was opened, and the requests whose reference has had its
+// answer since it was last sent: a PLC that repeats itself, or an answer held back for a whole round of references,
+// could bring that answer again. Until the first such request the count is 0.
 //
 // The reference tells any other repeated answer: one whose request has had its answer and has not been sent again.
 // Pushes and jobs of the PLC carry neither: DuePushes passes over those that belong to another job.

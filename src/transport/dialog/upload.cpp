@@ -59,8 +59,11 @@ class Upload {
     for (bool first = true; askForPart(first); first = false) {
       // A part has to answer its own request: a push or a stale answer in its place ends the upload. A plain
       // acknowledgement is the CPU's refusal.
-      const bool refusal = pdu::typeOf(exchange_.pdu()) == pdu::Type::Ack && exchange_.takeAsAckData();
-      if (!exchange_.isAckData() && !refusal) {
+      const bool plainAcknowledgement = pdu::typeOf(exchange_.pdu()) == pdu::Type::Ack;
+      if (plainAcknowledgement) {
+        exchange_.readAsAckData();
+      }
+      if (!exchange_.isAckData() && !(plainAcknowledgement && exchange_.isAckOrAckData())) {
         return exchange_.fail(steps_.parts);
       }
       if (const ErrorWord verdict = pdu::ackError(exchange_.pdu()); verdict != 0) {
