@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "api/download_forms.h"
 #include "core/instances.h"
 #include "transport/gateway/behind_gateway.h"
 #include "transport/gateway/netlink/messages.h"
@@ -394,6 +395,28 @@ TEST_F(NetLink, PausesAfterEachMessageUnlessToldNotTo) {
   MPI_V2_SetNetLinkGigabitSleepAusfuehren(id, 1);
   flag(0);
   EXPECT_EQ(station.clock.sleeps(), std::vector<std::chrono::microseconds>(6, 1ms));
+}
+
+// The gateway's acknowledge of the first part is lost, but the CPU has the part, and its next job comes behind the
+// answer to the next download's request. That job must not be answered with the new download's first part.
+TEST_F(NetLink, ADownloadWhosePartMayHaveArrivedOwesTheCpuItsNextJob) {
+  cpu.setMode(sim::Mode::Stop);
+  Buffer program = sim::makeBlock({sim::BlockType::FC, 3}, pattern(600 - 2 * sim::kBlockHeadSize));
+  const auto send = [&] {
+    return call(MPI_V2_MPI_BausteineInEEPROMSenden, program.data(), static_cast<TQ4_ULONG>(program.size()));
+  };
+  const auto held = [&] { return cpu.with([](sim::State& state) { return state.memoryCardImage; }); };
+  // The gateway's eighth message acknowledges the first part; the CPU's second job asks for the next.
+  constexpr std::size_t kAcknowledgeOfThePart = 7;
+  constexpr int kNextJob = 1;
+  gateway.rewriteMessage(kAcknowledgeOfThePart, setting(17, 0x77));
+  cpu.inject(holdBehindNextAnswer(), cpuJob(kNextJob));
+  EXPECT_NE(send(), kDone);
+
+  const Outcome next = send();
+  EXPECT_TRUE(next != kDone || held() == program);
+  EXPECT_EQ(send(), kDone);
+  EXPECT_EQ(held(), program);
 }
 
 }  // namespace
