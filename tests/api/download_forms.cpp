@@ -47,7 +47,7 @@ DownloadForms::DownloadForms(const Transport& transport, int id, sim::Cpu& cpu)
     Buffer image = cpu_.with([](sim::State& state) { return state.memoryCardImage; });
     return image.empty() ? std::nullopt : std::optional{image};
   };
-  const auto forgetCardImage = [this] { cpu_.with([](sim::State& state) { state.memoryCardImage.clear(); }); };
+  const auto forgetProgramImage = [this] { cpu_.with([](sim::State& state) { state.memoryCardImage.clear(); }); };
 
   const bool patient = transport.kind != TQ4_BRENTA_SERIAL && transport.kind != TQ4_S7ONLINE;
   const auto send = [this](auto function, auto... arguments) {
@@ -74,12 +74,12 @@ DownloadForms::DownloadForms(const Transport& transport, int id, sim::Cpu& cpu)
                                       static_cast<TQ4_ULONG>(image_.size()));
                         },
                     .held = programImage,
-                    .forget = forgetCardImage});
+                    .forget = forgetProgramImage});
   if (transport.kind != TQ4_S7ONLINE) {
     forms_.push_back({.name = "file to the card",
                       .send = [this] { return sendToCard(false); },
                       .held = [=] { return unstamped(programImage()); },
-                      .forget = forgetCardImage,
+                      .forget = forgetProgramImage,
                       .requests = 3});
   }
   forms_.push_back({.name = "project to the card",
