@@ -16,7 +16,7 @@ class ScriptedLink : public dialog::Link {
   dialog::Outcome sendJob(Bytes /*pdu*/, Secret /*secret*/) override { return outcome(dialog::Outcome::Refused); }
   dialog::Outcome sendReply(Bytes /*pdu*/) override { return outcome(dialog::Outcome::Refused); }
   dialog::Outcome confirm() override { return outcome(dialog::Outcome::Failed); }
-  void discardPush() override {}
+  bool discardPush() override { return script_.ConsumeBool(); }
 
   // Each PDU has an allocation of its own size, so that the sanitizer sees any byte read behind it or kept too long.
   dialog::Received receive(dialog::Expect /*expect*/, std::chrono::microseconds /*timeout*/) override {

@@ -1,4 +1,5 @@
 // Arbitrary answers and jobs of the PLC in uploads and downloads, and arbitrary images of SDB 0.
+#include <algorithm>
 #include <cstdlib>
 
 #include "fuzz/scripted_link.h"
@@ -15,12 +16,19 @@ class CountingLink : public test::ScriptedLink {
  public:
   using ScriptedLink::ScriptedLink;
 
+  // A part sent again, for a job that the PLC repeated, moves no further bytes.
   Outcome sendReply(Bytes pdu) override {
-    bytesSent += pdu.size() - std::min(pdu.size(), pdu::kPartHeadSize);
+    if (!std::ranges::equal(pdu, lastReply_)) {
+      bytesSent += pdu.size() - std::min(pdu.size(), pdu::kPartHeadSize);
+      lastReply_.assign(pdu.begin(), pdu.end());
+    }
     return ScriptedLink::sendReply(pdu);
   }
 
   std::size_t bytesSent = 0;
+
+ private:
+  std::vector<std::uint8_t> lastReply_;
 };
 
 }  // namespace
