@@ -91,14 +91,12 @@ class DuePushes {
       return false;
     }
     const std::uint16_t job = pdu::jobOf(pdu);
-    const auto due = std::find(due_.begin(), due_.end(), Due{job, false});
     if (payOff(job, pdu)) {
-      // It may have been the due one all the same, if the owed push never came.
-      if (due != due_.end()) {
-        due->passedOver = true;
-      }
+      // The job now due waits on for its own push: were it to ask anew, the PLC could send both its pushes, and the
+      // one left over would be taken by the next job with this number.
       return true;
     }
+    const auto due = std::find(due_.begin(), due_.end(), Due{job, false});
     if (due == due_.end() || awaited_ == job) {
       return false;
     }

@@ -311,6 +311,25 @@ TEST_P(OwedTelegrams, ABStackGetsItsOwnPartsOrFails) {
       {.first = [&] { return bStack(30); }, .next = [&] { return bStack(28); }, .owedPushes = 2, .requestsBetween = 2});
 }
 
+// The push owed for an ended job comes behind the first answer to the next job with its number, and that job's own
+// push comes later still: the next poll may ask anew, but the push that its first request is owed must then not be
+// taken by the job after it.
+TEST_P(OwedTelegrams, APushOfAnEndedJobThatComesLateLeavesNoneToTheJobAfter) {
+  station.setTimeout(kShortTimeout);
+  cpu.with([](sim::State& state) { state.reusesJobNumbers = true; });
+  cpu.write({Area::Flags, 10}, hex("1111"));
+  cpu.write({Area::Flags, 20}, hex("2222"));
+  cpu.write({Area::Flags, 30}, hex("3333"));
+  // Counted from the poll that asks for each: the first job's push comes behind the first poll of the second job, the
+  // second job's two pushes behind its next poll and behind the first poll of the third.
+  cpu.inject(sim::fault::holdBehindNextAnswer(kUntilThePoll), isPush);
+  cpu.inject(sim::fault::holdBehindNextAnswer(1), isPush);
+  cpu.inject(sim::fault::holdBehindNextAnswer(kUntilThePoll), isPush);
+  EXPECT_FALSE(watch(10, 0x1111, 1).succeeded);
+  EXPECT_TRUE(watch(20, 0x2222, 3).right);
+  EXPECT_TRUE(watch(30, 0x3333, 3).right);
+}
+
 // A continuous job has been polled, and its push comes between the parts of another answer: the other answer is
 // whole, and the job's next poll asks anew and gets its push.
 TEST_P(OwedTelegrams, ADuePushBetweenThePartsOfAnAnswerWaitsForItsJob) {
