@@ -39,6 +39,11 @@ class DuePushes {
   [[nodiscard]] bool wasPassedOver(std::uint16_t job) const {
     return std::find(due_.begin(), due_.end(), Due{job, true}) != due_.end();
   }
+  // Whether the job's last poll still waits for its push: not when it has come and been passed over, nor when the job
+  // has not been polled, whatever another job awaits.
+  [[nodiscard]] bool awaitsPush(std::uint16_t job) const {
+    return std::find(due_.begin(), due_.end(), Due{job, false}) != due_.end();
+  }
   // The host ends the job: a push still due for it stays owed.
   void end(std::uint16_t job) {
     if (std::find(due_.begin(), due_.end(), Due{job, false}) != due_.end()) {

@@ -330,6 +330,39 @@ TEST_P(OwedTelegrams, APushOfAnEndedJobThatComesLateLeavesNoneToTheJobAfter) {
   EXPECT_TRUE(watch(30, 0x3333, 3).right);
 }
 
+// Two status jobs run at once. The first one's push is late, and the host ends it: the second, which has not been
+// polled, must ask for its push rather than wait for one that nothing has asked for.
+TEST_P(OwedTelegrams, AJobThatHasNotBeenPolledAsksForItsPushWhateverAnotherAwaits) {
+  station.setTimeout(kShortTimeout);
+  cpu.write({Area::Flags, 10}, hex("1111"));
+  cpu.write({Area::Flags, 20}, hex("2222"));
+  Records<Variable> lists[] = {Records<Variable>{{variable(0x0201, 10, 2)}},
+                               Records<Variable>{{variable(0x0201, 20, 2)}}};
+  unsigned short jobs[2] = {};
+  for (int job = 0; job < 2; ++job) {
+    ASSERT_EQ(outcomeOf([&](short* error) {
+                return MPI_V2_MPI_EinleitungStatusVarKontinuierlich(id, lists[job].data(), 2, 0, &jobs[job], error,
+                                                                    lists[job].count());
+              }),
+              kDone);
+  }
+  cpu.inject(sim::fault::holdBehindNextAnswer(1), isPush);
+  Buffer answer(1000);
+  short length = 0;
+  int pending = -1;
+  EXPECT_EQ(call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.data(), &length, jobs[0], &pending), kDone);
+  EXPECT_EQ(pending, 1);
+  EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &jobs[0]), kDone);
+
+  for (int poll = 0; poll < 3 && pending != 0; ++poll) {
+    EXPECT_EQ(call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.data(), &length, jobs[1], &pending), kDone);
+  }
+  ASSERT_EQ(pending, 0);
+  MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, lists[1].data(), 0);
+  EXPECT_EQ(lists[1][0].valueRead, 0x2222U);
+  EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &jobs[1]), kDone);
+}
+
 // A continuous job has been polled, and its push comes between the parts of another answer: the other answer is
 // whole, and the job's next poll asks anew and gets its push.
 TEST_P(OwedTelegrams, ADuePushBetweenThePartsOfAnAnswerWaitsForItsJob) {
