@@ -30,6 +30,10 @@ class DuePushes {
   // Continuous jobs
 
   void expect(std::uint16_t job) {
+    // A poll that asks anew before the last one's push has come is owed that push first.
+    if (awaitsPush(job)) {
+      owe(job);
+    }
     forget(job);
     due_.push_back({job, false});
   }

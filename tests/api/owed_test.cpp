@@ -363,6 +363,57 @@ TEST_P(OwedTelegrams, AJobThatHasNotBeenPolledAsksForItsPushWhateverAnotherAwait
   EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &jobs[1]), kDone);
 }
 
+// A host that asks anew for the push of a status job whose last push has not come yet is given that push, and the
+// PLC still owes the one that it now asks for: that one must not be taken by another job's poll, which gets its own.
+TEST_P(OwedTelegrams, APushAskedForTwiceIsNotTakenByAnotherJob) {
+  station.setTimeout(kShortTimeout);
+  cpu.write({Area::Flags, 10}, hex("1111"));
+  cpu.write({Area::Flags, 20}, hex("2222"));
+  Records<Variable> lists[] = {Records<Variable>{{variable(0x0201, 10, 2)}},
+                               Records<Variable>{{variable(0x0201, 20, 2)}}};
+  unsigned short jobs[2] = {};
+  for (int job = 0; job < 2; ++job) {
+    ASSERT_EQ(outcomeOf([&](short* error) {
+                return MPI_V2_MPI_EinleitungStatusVarKontinuierlich(id, lists[job].data(), 2, 0, &jobs[job], error,
+                                                                    lists[job].count());
+              }),
+              kDone);
+  }
+  // Each of the first job's pushes comes behind the answer to the next poll.
+  cpu.inject(sim::fault::holdBehindNextAnswer(1), isPush);
+  cpu.inject(sim::fault::holdBehindNextAnswer(1), isPush);
+  Buffer request =
+      hex("000C 00000000 3207 000000 00 000C 001E 0001120812 41 0E 00 00000000 FF09 001A"
+          "0014 0002 00000000 0001 0000 0000 0001 0001 0001 0001 0000 FFFF");
+  Buffer answer(1000);
+  short length = 0;
+  const auto poll = [&](unsigned short& job, int receiveOnly) {
+    return call(MPI_V2_MPI_StatusVariableKontinuierlichAbfragen, request.data(), answer.data(), &job, short{58},
+                &length, receiveOnly);
+  };
+  EXPECT_EQ(poll(jobs[0], 0), refusedWith(507));
+  poll(jobs[0], 0);
+
+  const auto pollUntilPushed = [&](unsigned short& job) {
+    Outcome polled = poll(job, 0);
+    for (int again = 0; again < 2 && polled == refusedWith(507); ++again) {
+      polled = poll(job, 1);
+    }
+    return polled;
+  };
+  ASSERT_EQ(pollUntilPushed(jobs[1]), kDone);
+  MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, lists[1].data(), 0);
+  EXPECT_EQ(lists[1][0].valueRead, 0x2222U);
+
+  // Nothing follows a refused poll: the next one gets its push.
+  cpu.inject(sim::fault::refuse(0xD0A1));
+  EXPECT_EQ(poll(jobs[1], 0).errorWord, 0xD0A1);
+  EXPECT_EQ(pollUntilPushed(jobs[1]), kDone);
+  for (unsigned short& job : jobs) {
+    call(MPI_V2_MPI_AuftragBeenden1, &job);
+  }
+}
+
 // A continuous job has been polled, and its push comes between the parts of another answer: the other answer is
 // whole, and the job's next poll asks anew and gets its push.
 TEST_P(OwedTelegrams, ADuePushBetweenThePartsOfAnAnswerWaitsForItsJob) {
