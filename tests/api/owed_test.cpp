@@ -212,6 +212,23 @@ class OwedTelegrams : public Services {
     }
   }
 
+  // Two status jobs at once, of flag words 10 and 20, with short time-outs.
+  void startTwoStatusJobs() {
+    station.setTimeout(kShortTimeout);
+    cpu.write({Area::Flags, 10}, hex("1111"));
+    cpu.write({Area::Flags, 20}, hex("2222"));
+    for (int job = 0; job < 2; ++job) {
+      ASSERT_EQ(outcomeOf([&](short* error) {
+                  return MPI_V2_MPI_EinleitungStatusVarKontinuierlich(id, lists[job].data(), 2, 0, &jobs[job], error,
+                                                                      lists[job].count());
+                }),
+                kDone);
+    }
+  }
+  Records<Variable> lists[2] = {Records<Variable>{{variable(0x0201, 10, 2)}},
+                                Records<Variable>{{variable(0x0201, 20, 2)}}};
+  unsigned short jobs[2] = {};
+
   void runRow(const Row& row) {
     // Nothing then tells the push of an earlier job from that of the next.
     cpu.with([](sim::State& state) { state.reusesJobNumbers = true; });
@@ -333,19 +350,7 @@ TEST_P(OwedTelegrams, APushOfAnEndedJobThatComesLateLeavesNoneToTheJobAfter) {
 // Two status jobs run at once. The first one's push is late, and the host ends it: the second, which has not been
 // polled, must ask for its push rather than wait for one that nothing has asked for.
 TEST_P(OwedTelegrams, AJobThatHasNotBeenPolledAsksForItsPushWhateverAnotherAwaits) {
-  station.setTimeout(kShortTimeout);
-  cpu.write({Area::Flags, 10}, hex("1111"));
-  cpu.write({Area::Flags, 20}, hex("2222"));
-  Records<Variable> lists[] = {Records<Variable>{{variable(0x0201, 10, 2)}},
-                               Records<Variable>{{variable(0x0201, 20, 2)}}};
-  unsigned short jobs[2] = {};
-  for (int job = 0; job < 2; ++job) {
-    ASSERT_EQ(outcomeOf([&](short* error) {
-                return MPI_V2_MPI_EinleitungStatusVarKontinuierlich(id, lists[job].data(), 2, 0, &jobs[job], error,
-                                                                    lists[job].count());
-              }),
-              kDone);
-  }
+  startTwoStatusJobs();
   cpu.inject(sim::fault::holdBehindNextAnswer(1), isPush);
   Buffer answer(1000);
   short length = 0;
@@ -366,19 +371,7 @@ TEST_P(OwedTelegrams, AJobThatHasNotBeenPolledAsksForItsPushWhateverAnotherAwait
 // A host that asks anew for the push of a status job whose last push has not come yet is given that push, and the
 // PLC still owes the one that it now asks for: that one must not be taken by another job's poll, which gets its own.
 TEST_P(OwedTelegrams, APushAskedForTwiceIsNotTakenByAnotherJob) {
-  station.setTimeout(kShortTimeout);
-  cpu.write({Area::Flags, 10}, hex("1111"));
-  cpu.write({Area::Flags, 20}, hex("2222"));
-  Records<Variable> lists[] = {Records<Variable>{{variable(0x0201, 10, 2)}},
-                               Records<Variable>{{variable(0x0201, 20, 2)}}};
-  unsigned short jobs[2] = {};
-  for (int job = 0; job < 2; ++job) {
-    ASSERT_EQ(outcomeOf([&](short* error) {
-                return MPI_V2_MPI_EinleitungStatusVarKontinuierlich(id, lists[job].data(), 2, 0, &jobs[job], error,
-                                                                    lists[job].count());
-              }),
-              kDone);
-  }
+  startTwoStatusJobs();
   // Each of the first job's pushes comes behind the answer to the next poll.
   cpu.inject(sim::fault::holdBehindNextAnswer(1), isPush);
   cpu.inject(sim::fault::holdBehindNextAnswer(1), isPush);
