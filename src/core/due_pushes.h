@@ -30,6 +30,10 @@ class DuePushes {
   // Continuous jobs
 
   void expect(std::uint16_t job) {
+    // A poll that asks anew before the last one's push has come is owed that push first.
+    if (awaitsPush(job)) {
+      owe(job);
+    }
     forget(job);
     due_.push_back({job, false});
   }
@@ -38,6 +42,11 @@ class DuePushes {
   }
   [[nodiscard]] bool wasPassedOver(std::uint16_t job) const {
     return std::find(due_.begin(), due_.end(), Due{job, true}) != due_.end();
+  }
+  // Whether the job's last poll still waits for its push: not when it has come and been passed over, nor when the job
+  // has not been polled, whatever another job awaits.
+  [[nodiscard]] bool awaitsPush(std::uint16_t job) const {
+    return std::find(due_.begin(), due_.end(), Due{job, false}) != due_.end();
   }
   // The host ends the job: a push still due for it stays owed.
   void end(std::uint16_t job) {
@@ -91,14 +100,12 @@ class DuePushes {
       return false;
     }
     const std::uint16_t job = pdu::jobOf(pdu);
-    const auto due = std::find(due_.begin(), due_.end(), Due{job, false});
     if (payOff(job, pdu)) {
-      // It may have been the due one all the same, if the owed push never came.
-      if (due != due_.end()) {
-        due->passedOver = true;
-      }
+      // The job now due waits on for its own push: were it to ask anew, the PLC could send both its pushes, and the
+      // one left over would be taken by the next job with this number.
       return true;
     }
+    const auto due = std::find(due_.begin(), due_.end(), Due{job, false});
     if (due == due_.end() || awaited_ == job) {
       return false;
     }

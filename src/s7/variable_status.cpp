@@ -3,7 +3,8 @@
 namespace tq4 {
 namespace {
 
-// A job that has been polled and has not pushed yet must not be polled again, only waited for.
+// A job that has been polled and has not pushed yet must not be polled again, only waited for. The flag of a kind
+// stands for the last job of that kind that was polled: any other job asks for its push.
 struct PendingPolls {
   bool StatusVarKontiAntwortAusstehend = false;
   bool SteuernVarKontiAntwortAusstehend = false;
@@ -82,7 +83,8 @@ int S7_StatusVarKontinuierlichAufrufen(TMPI_V2Class& connection, std::uint16_t j
                                        ErrorWord& error) {
   error = 0;
   bool& due = connection.state<PendingPolls>().StatusVarKontiAntwortAusstehend;
-  const int result = connection.StatusVariableKontinuierlichAbfragen({pdu::kPollRequest, job, due}, answer, error);
+  const int result = connection.StatusVariableKontinuierlichAbfragen(
+      {pdu::kPollRequest, job, due && connection.duePushes.awaitsPush(job)}, answer, error);
   return result != 0 ? result : concludePoll(connection, job, errors::kVariableStatusPending, due, pending, error);
 }
 
@@ -90,8 +92,8 @@ int S7_SteuernVarKontinuierlichAufrufen(TMPI_V2Class& connection, std::uint16_t 
                                         int& pending, ErrorWord& error) {
   error = 0;
   bool& due = connection.state<PendingPolls>().SteuernVarKontiAntwortAusstehend;
-  const int result =
-      connection.SteuernVariableKontinuierlichAbfahren({pdu::kPollRequest, job, due, discard}, answer, error);
+  const int result = connection.SteuernVariableKontinuierlichAbfahren(
+      {pdu::kPollRequest, job, due && connection.duePushes.awaitsPush(job), discard}, answer, error);
   return result != 0 ? result : concludePoll(connection, job, errors::kVariableControlPending, due, pending, error);
 }
 

@@ -212,6 +212,23 @@ class OwedTelegrams : public Services {
     }
   }
 
+  // Two status jobs at once, of flag words 10 and 20, with short time-outs.
+  void startTwoStatusJobs() {
+    station.setTimeout(kShortTimeout);
+    cpu.write({Area::Flags, 10}, hex("1111"));
+    cpu.write({Area::Flags, 20}, hex("2222"));
+    for (int job = 0; job < 2; ++job) {
+      ASSERT_EQ(outcomeOf([&](short* error) {
+                  return MPI_V2_MPI_EinleitungStatusVarKontinuierlich(id, lists[job].data(), 2, 0, &jobs[job], error,
+                                                                      lists[job].count());
+                }),
+                kDone);
+    }
+  }
+  Records<Variable> lists[2] = {Records<Variable>{{variable(0x0201, 10, 2)}},
+                                Records<Variable>{{variable(0x0201, 20, 2)}}};
+  unsigned short jobs[2] = {};
+
   void runRow(const Row& row) {
     // Nothing then tells the push of an earlier job from that of the next.
     cpu.with([](sim::State& state) { state.reusesJobNumbers = true; });
@@ -309,6 +326,85 @@ TEST_P(OwedTelegrams, BlockStatusGetsItsOwnRegistersOrNone) {
 TEST_P(OwedTelegrams, ABStackGetsItsOwnPartsOrFails) {
   runRow(
       {.first = [&] { return bStack(30); }, .next = [&] { return bStack(28); }, .owedPushes = 2, .requestsBetween = 2});
+}
+
+// The push owed for an ended job comes behind the first answer to the next job with its number, and that job's own
+// push comes later still: the next poll may ask anew, but the push that its first request is owed must then not be
+// taken by the job after it.
+TEST_P(OwedTelegrams, APushOfAnEndedJobThatComesLateLeavesNoneToTheJobAfter) {
+  station.setTimeout(kShortTimeout);
+  cpu.with([](sim::State& state) { state.reusesJobNumbers = true; });
+  cpu.write({Area::Flags, 10}, hex("1111"));
+  cpu.write({Area::Flags, 20}, hex("2222"));
+  cpu.write({Area::Flags, 30}, hex("3333"));
+  // Counted from the poll that asks for each: the first job's push comes behind the first poll of the second job, the
+  // second job's two pushes behind its next poll and behind the first poll of the third.
+  cpu.inject(sim::fault::holdBehindNextAnswer(kUntilThePoll), isPush);
+  cpu.inject(sim::fault::holdBehindNextAnswer(1), isPush);
+  cpu.inject(sim::fault::holdBehindNextAnswer(kUntilThePoll), isPush);
+  EXPECT_FALSE(watch(10, 0x1111, 1).succeeded);
+  EXPECT_TRUE(watch(20, 0x2222, 3).right);
+  EXPECT_TRUE(watch(30, 0x3333, 3).right);
+}
+
+// Two status jobs run at once. The first one's push is late, and the host ends it: the second, which has not been
+// polled, must ask for its push rather than wait for one that nothing has asked for.
+TEST_P(OwedTelegrams, AJobThatHasNotBeenPolledAsksForItsPushWhateverAnotherAwaits) {
+  startTwoStatusJobs();
+  cpu.inject(sim::fault::holdBehindNextAnswer(1), isPush);
+  Buffer answer(1000);
+  short length = 0;
+  int pending = -1;
+  EXPECT_EQ(call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.data(), &length, jobs[0], &pending), kDone);
+  EXPECT_EQ(pending, 1);
+  EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &jobs[0]), kDone);
+
+  for (int poll = 0; poll < 3 && pending != 0; ++poll) {
+    EXPECT_EQ(call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.data(), &length, jobs[1], &pending), kDone);
+  }
+  ASSERT_EQ(pending, 0);
+  MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, lists[1].data(), 0);
+  EXPECT_EQ(lists[1][0].valueRead, 0x2222U);
+  EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &jobs[1]), kDone);
+}
+
+// A host that asks anew for the push of a status job whose last push has not come yet is given that push, and the
+// PLC still owes the one that it now asks for: that one must not be taken by another job's poll, which gets its own.
+TEST_P(OwedTelegrams, APushAskedForTwiceIsNotTakenByAnotherJob) {
+  startTwoStatusJobs();
+  // Each of the first job's pushes comes behind the answer to the next poll.
+  cpu.inject(sim::fault::holdBehindNextAnswer(1), isPush);
+  cpu.inject(sim::fault::holdBehindNextAnswer(1), isPush);
+  Buffer request =
+      hex("000C 00000000 3207 000000 00 000C 001E 0001120812 41 0E 00 00000000 FF09 001A"
+          "0014 0002 00000000 0001 0000 0000 0001 0001 0001 0001 0000 FFFF");
+  Buffer answer(1000);
+  short length = 0;
+  const auto poll = [&](unsigned short& job, int receiveOnly) {
+    return call(MPI_V2_MPI_StatusVariableKontinuierlichAbfragen, request.data(), answer.data(), &job, short{58},
+                &length, receiveOnly);
+  };
+  EXPECT_EQ(poll(jobs[0], 0), refusedWith(507));
+  poll(jobs[0], 0);
+
+  const auto pollUntilPushed = [&](unsigned short& job) {
+    Outcome polled = poll(job, 0);
+    for (int again = 0; again < 2 && polled == refusedWith(507); ++again) {
+      polled = poll(job, 1);
+    }
+    return polled;
+  };
+  ASSERT_EQ(pollUntilPushed(jobs[1]), kDone);
+  MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, lists[1].data(), 0);
+  EXPECT_EQ(lists[1][0].valueRead, 0x2222U);
+
+  // Nothing follows a refused poll: the next one gets its push.
+  cpu.inject(sim::fault::refuse(0xD0A1));
+  EXPECT_EQ(poll(jobs[1], 0).errorWord, 0xD0A1);
+  EXPECT_EQ(pollUntilPushed(jobs[1]), kDone);
+  for (unsigned short& job : jobs) {
+    call(MPI_V2_MPI_AuftragBeenden1, &job);
+  }
 }
 
 // A continuous job has been polled, and its push comes between the parts of another answer: the other answer is

@@ -50,7 +50,10 @@ bool requestPush(Exchange& exchange, const Poll& poll, const Steps& steps, Error
     return exchange.fail(steps.header);
   }
   error = pdu::userdataError(exchange.pdu());
-  exchange.connection().duePushes.expect(poll.job);
+  // Nothing follows a refusal.
+  if (error == 0) {
+    exchange.connection().duePushes.expect(poll.job);
+  }
   if (!exchange.confirm(steps.confirm)) {
     return false;
   }
