@@ -50,7 +50,7 @@ class DuePushes {
   }
   // The host ends the job: a push still due for it stays owed.
   void end(std::uint16_t job) {
-    if (std::find(due_.begin(), due_.end(), Due{job, false}) != due_.end()) {
+    if (awaitsPush(job)) {
       owe(job);
     }
     forget(job);
