@@ -21,7 +21,6 @@ void S7_AktionszaehlerRuecksetzen(TMPI_V2Class& connection) {
   connection.FolgenummerSenden = pdu::kFirstSequenceNumber;
   connection.FolgenummerEmpfangen = pdu::kFirstSequenceNumber;
   connection.PDUReferenz = pdu::kFirstReference;
-  connection.duePushes = {};
   if (connection.Verbindungsreferenz >= kFirstRenewedReference) {
     renewReference(connection);
   }
@@ -32,7 +31,9 @@ bool TMPI_V2Class::TraceFileOeffnen() {
                     services_.traceLine != nullptr ? services_.traceLine(*this) : "Unbekannte Uebertragung!\n\n");
 }
 
+// A new session or connection can bring nothing that was owed on the old one.
 int TMPI_V2Class::EinleitungsSequenz(std::uint8_t highestAddress, std::uint8_t ownAddress, ErrorWord& error) {
+  outstanding = {};
   const int result = call(services_.EinleitungsSequenz, highestAddress, ownAddress, error);
   if (result == 0 && error == 0) {
     HoechsteStationsadresse = highestAddress;
@@ -43,6 +44,7 @@ int TMPI_V2Class::EinleitungsSequenz(std::uint8_t highestAddress, std::uint8_t o
 }
 
 int TMPI_V2Class::KommunikationZumAGAufbauen(std::uint8_t plcAddress, CpuLocation location, ErrorWord& error) {
+  outstanding = {};
   renewReference(*this);
   AGAdresse = plcAddress;
   if (!location.routed) {
@@ -148,7 +150,7 @@ int TMPI_V2Class::callWithPdu(Entry entry, Poll poll, ByteWriter& answer, ErrorW
   }
   const std::optional<Bytes> bare = pduOfRequest(poll.request);
   poll.request = bare.value_or(Bytes{});
-  poll.receiveOnly = poll.receiveOnly && !duePushes.wasPassedOver(poll.job);
+  poll.receiveOnly = poll.receiveOnly && !outstanding.wasPassedOver(poll.job);
   return bare ? entry(*this, poll, answer, error) : errors::kBadArgument;
 }
 

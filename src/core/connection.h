@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/attachments.h"
-#include "core/due_pushes.h"
+#include "core/outstanding_telegrams.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/trace.h"
@@ -33,7 +33,7 @@ class TMPI_V2Class : public Settings {
   std::uint16_t FolgenummerEmpfangen = pdu::kFirstSequenceNumber;
   std::uint16_t PDUReferenz = pdu::kFirstReference;
   std::uint16_t KommunikationAlive = 0;
-  DuePushes duePushes;
+  OutstandingTelegrams outstanding;
   Trace trace;
 
   template <class T>
@@ -175,7 +175,7 @@ class TMPI_V2Class : public Settings {
   }
   template <class Entry>
   int callToEnd(Entry entry, std::uint16_t job, ErrorWord& error) {
-    duePushes.end(job);
+    outstanding.end(job);
     return call(entry, job, error);
   }
   template <class Entry, class... Arguments>

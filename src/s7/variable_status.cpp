@@ -84,7 +84,7 @@ int S7_StatusVarKontinuierlichAufrufen(TMPI_V2Class& connection, std::uint16_t j
   error = 0;
   bool& due = connection.state<PendingPolls>().StatusVarKontiAntwortAusstehend;
   const int result = connection.StatusVariableKontinuierlichAbfragen(
-      {pdu::kPollRequest, job, due && connection.duePushes.awaitsPush(job)}, answer, error);
+      {pdu::kPollRequest, job, due && connection.outstanding.awaitsPush(job)}, answer, error);
   return result != 0 ? result : concludePoll(connection, job, errors::kVariableStatusPending, due, pending, error);
 }
 
@@ -93,7 +93,7 @@ int S7_SteuernVarKontinuierlichAufrufen(TMPI_V2Class& connection, std::uint16_t 
   error = 0;
   bool& due = connection.state<PendingPolls>().SteuernVarKontiAntwortAusstehend;
   const int result = connection.SteuernVariableKontinuierlichAbfahren(
-      {pdu::kPollRequest, job, due && connection.duePushes.awaitsPush(job), discard}, answer, error);
+      {pdu::kPollRequest, job, due && connection.outstanding.awaitsPush(job), discard}, answer, error);
   return result != 0 ? result : concludePoll(connection, job, errors::kVariableControlPending, due, pending, error);
 }
 

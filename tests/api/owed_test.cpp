@@ -1,35 +1,72 @@
-// A CPU that is right but slow: what it still owes for a job that the host gave up or ended comes after the host's
-// time-out, and the host goes on without connecting again. Whenever the owed telegrams come, the jobs that follow fail
-// or are right: none is given an earlier job's data or verdict.
+// A CPU that is right but slow, or legitimately silent: what it still owes for a job that the host gave up or ended
+// comes late, twice, or never, and the host goes on without connecting again. Whatever becomes of it, no job is given
+// another job's data or verdict, and the next job of the kind is right, at the latest once the grace is over.
+#include <chrono>
 #include <functional>
 
 #include "api/download_forms.h"
 #include "api/programs.h"
 #include "api/services.h"
+#include "core/outstanding_telegrams.h"
 #include "harness/job_records.h"
 #include "tq4/mpi_a/operands.h"
 
 namespace tq4::test {
 namespace {
 
+using namespace std::chrono_literals;
 using sim::Area;
 using sim::Buffer;
 using sim::Fault;
-// Where the telegrams that the CPU owes for the first job come, counted by the requests that the host sends after it.
-struct Owed {
-  const char* name;
-  std::function<Fault(unsigned requests)> fault;
-  bool released;  // once the second job has ended; otherwise never
+
+// The first job waits this long; what it owes comes that much later, well within its grace.
+constexpr std::chrono::milliseconds kFirstWait{300};
+constexpr std::chrono::milliseconds kLate = kFirstWait * 2;
+constexpr auto kGrace = OutstandingTelegrams::kLeastGrace;
+
+// What becomes of the telegram that the CPU owes for the first job, and what the host does before the next.
+enum class Fate {
+  Missing,           // and the host has waited the grace out
+  Late,              // within its grace; the next job's telegrams would overtake it
+  BehindAnother,     // behind the answer to a job that cannot take it, or to the end of a continuous job
+  Repeated,          // late, and twice
+  Stray,             // the first job went well, and its last telegram comes again
+  Reconnected,       // missing, and the host connects again
+  CountersReset,     // late, and the host resets the counters over the link that stays up
 };
 
-const Owed kWhen[] = {
-    {"in front of the next job's answer", sim::fault::holdUntilNextRequest, true},
-    {"behind the next job's first answer", sim::fault::holdBehindNextAnswer, true},
-    {"once the next job has given up", [](unsigned) { return sim::fault::hold(); }, true},
-    {"never", [](unsigned) { return sim::fault::drop(); }, false},
+struct FateCase {
+  Fate fate;
+  const char* name;
 };
+
+constexpr FateCase kFates[] = {
+    {Fate::Missing, "missing"},
+    {Fate::Late, "late within its grace"},
+    {Fate::BehindAnother, "late, behind the answer to another job"},
+    {Fate::Repeated, "repeated"},
+    {Fate::Stray, "stray"},
+    {Fate::Reconnected, "reconnect"},
+    {Fate::CountersReset, "counter reset on a live link"},
+};
+
+Fault faultFor(Fate fate) {
+  switch (fate) {
+    case Fate::Missing:
+    case Fate::Reconnected: return sim::fault::drop();
+    case Fate::Late:
+    case Fate::CountersReset: return sim::fault::late(kLate);
+    case Fate::BehindAnother: return sim::fault::holdBehindNextAnswer();
+    case Fate::Repeated: return sim::fault::lateTwice(kLate);
+    case Fate::Stray: return sim::fault::repeat();
+  }
+  return {};
+}
 
 bool isPush(sim::View pdu) { return pdu.size() > 15 && pdu[1] == 0x07 && (pdu[15] & 0xF0) == 0; }
+bool isLastPush(sim::View pdu) { return isPush(pdu) && pdu.size() > 19 && pdu[19] == 0; }
+// The CPU's last job of a download, which ends it.
+bool isEndingJob(sim::View pdu) { return pdu.size() > 10 && pdu[1] == 0x01 && pdu[10] == 0x1C; }
 
 // A job of the host, told by what it may give: `right` is false where it got what belongs to another job.
 struct Job {
@@ -40,15 +77,16 @@ struct Job {
 // DB 1 has 40 bytes: the CPU refuses to write behind them.
 constexpr unsigned short kBeyondTheDb = 100;
 
-// One row: the job that the CPU answers late, then a job that may fail, then one that must be right.
+// One row: the job that the CPU owes something for, and a job of the same kind, which is run twice after it.
 struct Row {
   std::function<Job()> first;
   std::function<Job()> next;
-  // How many of the first job's pushes are owed.
-  int owedPushes = 1;
-  // The requests that the host sends after the first job, up to the next job's own.
-  unsigned requestsBetween = 1;
+  // How many of the first job's telegrams are owed.
+  int owedTelegrams = 1;
   sim::PduPredicate owedTelegram = isPush;
+  // The telegram that comes again when the first job has gone well.
+  sim::PduPredicate lastTelegram = isPush;
+  bool stray = true;
 };
 
 class OwedTelegrams : public Services {
@@ -190,22 +228,13 @@ class OwedTelegrams : public Services {
       }
       ++rows;
       SCOPED_TRACE(form.name);
-      // The download that must work once the owed job has come gets the time of a loaded machine.
-      bool again = false;
-      runRow({.first =
-                  [&] {
-                    again = false;
-                    return download(form);
-                  },
-              .next =
-                  [&] {
-                    if (std::exchange(again, true)) {
-                      station.setTimeout(kPatientTimeout);
-                    }
-                    return download(form);
-                  },
-              .requestsBetween = form.requests,
-              .owedTelegram = cpuJob()});
+      runRow({.first = [&] { return download(form); },
+              .next = [&] { return download(form); },
+              .owedTelegram = cpuJob(),
+              .lastTelegram = isEndingJob,
+              // The adapter sends a telegram again only while our final acknowledge is missing, which the dialogue
+              // of a download gives before it replies.
+              .stray = std::string_view{GetParam().name} != "PcAdapter"});
     }
     if (rows == 0) {
       GTEST_SKIP() << "it outwaits a late job over this transport";
@@ -229,29 +258,52 @@ class OwedTelegrams : public Services {
                                 Records<Variable>{{variable(0x0201, 20, 2)}}};
   unsigned short jobs[2] = {};
 
+  // A job that can take nothing that the first job owes.
+  void anotherJob() {
+    std::uint8_t clock[8] = {};
+    EXPECT_EQ(call(MPI_V2_MPI_UhrzeitAuslesen, clock), kDone);
+  }
+
   void runRow(const Row& row) {
-    // Nothing then tells the push of an earlier job from that of the next.
+    // Nothing then tells an earlier job's telegrams from those of the next.
     cpu.with([](sim::State& state) { state.reusesJobNumbers = true; });
-    for (const Owed& when : kWhen) {
-      SCOPED_TRACE(when.name);
-      station.setTimeout(kShortTimeout);
-      for (int push = 0; push < row.owedPushes; ++push) {
-        cpu.inject(when.fault(row.requestsBetween), row.owedTelegram);
+    for (const auto& [fate, name] : kFates) {
+      if ((fate == Fate::CountersReset && !offers(Service::CounterResetAlone)) || (fate == Fate::Stray && !row.stray)) {
+        continue;
       }
-      EXPECT_FALSE(row.first().succeeded);
-      const Job next = row.next();
-      EXPECT_TRUE(next.right);
-      if (when.released) {
-        cpu.release();
+      SCOPED_TRACE(name);
+      station.setTimeout(kFirstWait);
+      for (int telegram = 0; telegram < row.owedTelegrams; ++telegram) {
+        cpu.inject(faultFor(fate), fate == Fate::Stray ? row.lastTelegram : row.owedTelegram);
       }
-      const Job again = row.next();
-      EXPECT_TRUE(again.right);
-      if (when.released) {
-        EXPECT_TRUE(again.succeeded);
+      const Job first = row.first();
+      EXPECT_EQ(first.succeeded, fate == Fate::Stray);
+      EXPECT_TRUE(first.right);
+      switch (fate) {
+        case Fate::Missing: station.clock.advance(kGrace); break;
+        case Fate::BehindAnother: anotherJob(); break;
+        case Fate::Reconnected: station.reconnect(); break;
+        case Fate::CountersReset: {
+          short error = 0;
+          EXPECT_EQ(MPI_V2_MPI_AktionszaehlerRuecksetzen(id, &error, 0, 2, false), 0);
+          EXPECT_EQ(error, 0);
+          break;
+        }
+        default: break;
       }
+      station.setTimeout(kPatientTimeout);
+      const auto start = std::chrono::steady_clock::now();
+      for (int time = 0; time < 2; ++time) {
+        const Job next = row.next();
+        EXPECT_TRUE(next.succeeded) << time;
+        EXPECT_TRUE(next.right) << time;
+      }
+      // Nothing sent on the old connection can come on the new one, so nothing is awaited.
+      if (fate == Fate::Reconnected) {
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kGrace);
+      }
+      EXPECT_EQ(cpu.armedFaults(), 0U);
     }
-    // What is owed for ever keeps its job number failing until the host connects again.
-    station.reconnect();
   }
 };
 
@@ -267,8 +319,10 @@ TEST_P(OwedTelegrams, ASingleShotGetsItsOwnValueOrFails) {
   cpu.putDb(1, dbWith({{10, 0x11}, {20, 0x22}}));
   cpu.write({Area::Flags, 10}, hex("1111"));
   cpu.write({Area::Flags, 20}, hex("2222"));
-  SCOPED_TRACE("flat");
-  runRow({.first = [&] { return readByte(10, 0x11); }, .next = [&] { return readByte(20, 0x22); }});
+  {
+    SCOPED_TRACE("flat");
+    runRow({.first = [&] { return readByte(10, 0x11); }, .next = [&] { return readByte(20, 0x22); }});
+  }
   SCOPED_TRACE("single shot");
   runRow({.first = [&] { return singleShot(10, 0x1111); }, .next = [&] { return singleShot(20, 0x2222); }});
 }
@@ -276,24 +330,19 @@ TEST_P(OwedTelegrams, ASingleShotGetsItsOwnValueOrFails) {
 TEST_P(OwedTelegrams, AWriteGetsItsOwnVerdictOrFails) {
   cpu.putDb(1, Buffer(40));
   // The CPU refuses DB 99, which it has not got.
-  bool refusedNext = false;
   runRow({.first = [&] { return writeByte(1, 10, 0x55); },
           .next =
               [&] {
-                refusedNext = !refusedNext;
-                return refusedNext ? writeByte(99, 10, 0x66) : writeByte(1, 30, 0x77);
+                const Job refused = writeByte(99, 10, 0x66);
+                const Job written = writeByte(1, 30, 0x77);
+                return Job{!refused.succeeded && written.succeeded, refused.right && written.right};
               }});
 }
-
-// The first job is ended, and the next one started, before the next one's first poll.
-constexpr unsigned kUntilThePoll = 3;
 
 TEST_P(OwedTelegrams, AContinuousJobGetsItsOwnPushOrNone) {
   cpu.write({Area::Flags, 10}, hex("1111"));
   cpu.write({Area::Flags, 20}, hex("2222"));
-  runRow({.first = [&] { return watch(10, 0x1111, 1); },
-          .next = [&] { return watch(20, 0x2222, 3); },
-          .requestsBetween = kUntilThePoll});
+  runRow({.first = [&] { return watch(10, 0x1111, 1); }, .next = [&] { return watch(20, 0x2222, 3); }});
 }
 
 TEST_P(OwedTelegrams, AControlJobGetsItsOwnVerdictOrNone) {
@@ -304,8 +353,7 @@ TEST_P(OwedTelegrams, AControlJobGetsItsOwnVerdictOrNone) {
               [&] {
                 refusedNext = !refusedNext;
                 return refusedNext ? control(1, kBeyondTheDb, 0x66, 3) : control(1, 30, 0x77, 3);
-              },
-          .requestsBetween = kUntilThePoll});
+              }});
 }
 
 TEST_P(OwedTelegrams, BlockStatusGetsItsOwnRegistersOrNone) {
@@ -316,32 +364,30 @@ TEST_P(OwedTelegrams, BlockStatusGetsItsOwnRegistersOrNone) {
       continue;
     }
     runRow({.first = [&] { return blockStatus(newForm, 0x11111111, 1); },
-            .next = [&] { return blockStatus(newForm, 0x22222222, 3); },
-            .requestsBetween = kUntilThePoll});
+            .next = [&] { return blockStatus(newForm, 0x22222222, 3); }});
   }
 }
 
-// Thirty calls deep, the stack comes in an answer and two pushes; the pushes of the first come late. Each read asks
-// for the CPU's mode first.
+// Thirty calls deep, the stack comes in an answer and two pushes; the pushes of the first are owed. Each read asks for
+// the CPU's mode first.
 TEST_P(OwedTelegrams, ABStackGetsItsOwnPartsOrFails) {
-  runRow(
-      {.first = [&] { return bStack(30); }, .next = [&] { return bStack(28); }, .owedPushes = 2, .requestsBetween = 2});
+  runRow({.first = [&] { return bStack(30); },
+          .next = [&] { return bStack(28); },
+          .owedTelegrams = 2,
+          .lastTelegram = isLastPush});
 }
 
-// The push owed for an ended job comes behind the first answer to the next job with its number, and that job's own
-// push comes later still: the next poll may ask anew, but the push that its first request is owed must then not be
-// taken by the job after it.
+// The push owed for an ended job comes late, and the next job with its number has to ask twice for its own push, whose
+// first copy comes behind the end of that job: neither is taken by the job after it.
 TEST_P(OwedTelegrams, APushOfAnEndedJobThatComesLateLeavesNoneToTheJobAfter) {
   station.setTimeout(kShortTimeout);
   cpu.with([](sim::State& state) { state.reusesJobNumbers = true; });
   cpu.write({Area::Flags, 10}, hex("1111"));
   cpu.write({Area::Flags, 20}, hex("2222"));
   cpu.write({Area::Flags, 30}, hex("3333"));
-  // Counted from the poll that asks for each: the first job's push comes behind the first poll of the second job, the
-  // second job's two pushes behind its next poll and behind the first poll of the third.
-  cpu.inject(sim::fault::holdBehindNextAnswer(kUntilThePoll), isPush);
+  cpu.inject(sim::fault::late(kShortTimeout + kLate), isPush);
   cpu.inject(sim::fault::holdBehindNextAnswer(1), isPush);
-  cpu.inject(sim::fault::holdBehindNextAnswer(kUntilThePoll), isPush);
+  cpu.inject(sim::fault::late(kShortTimeout + kLate), isPush);
   EXPECT_FALSE(watch(10, 0x1111, 1).succeeded);
   EXPECT_TRUE(watch(20, 0x2222, 3).right);
   EXPECT_TRUE(watch(30, 0x3333, 3).right);

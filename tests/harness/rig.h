@@ -25,7 +25,17 @@ class Rig {
 };
 
 // The services that not every transport offers.
-enum class Service { Variables, LongTransfers, DeleteA, NewBlockStatus, JobAnnouncement, DirectPdu, PendingControl };
+enum class Service {
+  Variables,
+  LongTransfers,
+  DeleteA,
+  NewBlockStatus,
+  JobAnnouncement,
+  DirectPdu,
+  PendingControl,
+  // A counter reset that leaves the connection as it is; elsewhere it is the first step of a connect.
+  CounterResetAlone,
+};
 
 struct Transport {
   [[nodiscard]] bool offers(Service service) const;

@@ -25,6 +25,9 @@ struct Fault {
     ConnectionClosed,
     // A job of the CPU's own whose answer is lost on the way: the CPU asks again with the same job.
     AskedAgain,
+    // After its delay, in one or two copies, and holding up nothing else: what a slow CPU sends for an earlier job.
+    Late,
+    LateTwice,
   };
 
   // A refused request has no effect on the CPU, and nothing follows the refusal.
@@ -56,6 +59,11 @@ inline Fault lengthenBy(std::size_t count) {
   return rewrite([=](Buffer& pdu) { pdu.resize(pdu.size() + count, 0xEE); });
 }
 inline Fault delay(std::chrono::milliseconds time) { return {.delay = time}; }
+// What comes behind it may overtake it.
+inline Fault late(std::chrono::milliseconds time) { return {.delivery = Fault::Delivery::Late, .delay = time}; }
+inline Fault lateTwice(std::chrono::milliseconds time) {
+  return {.delivery = Fault::Delivery::LateTwice, .delay = time};
+}
 // Until Cpu::release().
 inline Fault hold() { return {.delivery = Fault::Delivery::Held}; }
 // The classic late answer: it goes out just before the answer to the next request.

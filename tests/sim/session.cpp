@@ -89,7 +89,7 @@ bool Session::enqueue(Buffer pdu) {
   }
   if (fault.delivery != Fault::Delivery::Dropped) {
     const auto due = std::chrono::steady_clock::now() + fault.delay;
-    if (fault.delivery == Fault::Delivery::Twice) {
+    if (fault.delivery == Fault::Delivery::Twice || fault.delivery == Fault::Delivery::LateTwice) {
       queue_.push_back({pdu, fault, due, cpu_.releases_, requests_});
     } else if (fault.delivery == Fault::Delivery::TwiceOnRelease) {
       queue_.push_back({pdu, Fault{}, due, cpu_.releases_, requests_});
@@ -118,7 +118,8 @@ std::vector<Outgoing> Session::takeDue() {
   const auto holdsUp = [](const Queued& queued) {
     return queued.fault.delivery != Fault::Delivery::HeldUntilNextRequest &&
            queued.fault.delivery != Fault::Delivery::HeldBehindNextAnswer &&
-           queued.fault.delivery != Fault::Delivery::TwiceOnRelease;
+           queued.fault.delivery != Fault::Delivery::TwiceOnRelease && queued.fault.delivery != Fault::Delivery::Late &&
+           queued.fault.delivery != Fault::Delivery::LateTwice;
   };
   std::vector<Outgoing> due;
   for (auto next = queue_.begin(); next != queue_.end();) {

@@ -52,6 +52,7 @@ class Download {
 
   // True when the PLC has the file and has not objected.
   bool transfer(const File& file) {
+    exchange_.settle(Claim::plcJob());
     if (!request(file) || takeJob(file, DownloadJob::NextPart, steps_.first, pace_.firstJob) != Job::Next) {
       return false;
     }
@@ -87,7 +88,12 @@ class Download {
 
   bool request(const File& file) {
     const Steps& steps = steps_.request;
-    if (!exchange_.send(file.request, steps.send) || !exchange_.await(Expect::Answer, steps.receive, pace_.answer)) {
+    if (!exchange_.send(file.request, steps.send)) {
+      return false;
+    }
+    if (!exchange_.await(Expect::Answer, steps.receive, pace_.answer)) {
+      // The PLC may have taken the request all the same, and then asks for the first part.
+      connection_.outstanding.oweJob(exchange_.waited());
       return false;
     }
     exchange_.readAsAckData();
@@ -99,20 +105,17 @@ class Download {
   }
 
   Job takeJob(const File& file, DownloadJob::Function expected, const PullSteps& steps, const Wait& wait) {
-    DuePushes& owed = connection_.duePushes;
-    const ScopedValue awaiting = owed.awaitJob();
-    const bool received = exchange_.await(Expect::PlcJob, steps.receive, wait);
+    const bool received = [&] {
+      const OutstandingTelegrams::AwaitingJob awaiting{connection_.outstanding};
+      return exchange_.await(Expect::PlcJob, steps.receive, wait);
+    }();
     // Where a link reports a time-out as an empty PDU, that is what comes.
     if (!received || exchange_.pdu().size() < pdu::kHeaderSize) {
-      // The job may yet come, when a later download is under way.
-      owed.oweJob();
+      // The job may yet come: the next download waits for it first.
+      connection_.outstanding.oweJob(exchange_.waited());
       if (!received) {
         return Job::Failed;
       }
-    } else if (owed.owesJob()) {
-      // The job that an ended download is owed, or our own: neither may be answered, since nothing tells which it is.
-      exchange_.fail(steps.receive.of(Outcome::failedAt(0)));
-      return Job::Failed;
     }
     const DownloadJob job = pdu::parseDownloadJob(exchange_.pdu(), file.request);
     const bool repeated = job.function == DownloadJob::NextPart && job.reference == answered_;
@@ -151,7 +154,7 @@ class Download {
     answered_ = plcReference_;
     if (!reply(part_.written(), code)) {
       // The PLC may have the part all the same, and then asks for the next.
-      connection_.duePushes.oweJob();
+      connection_.outstanding.oweJob(exchange_.waited());
       return false;
     }
     return true;

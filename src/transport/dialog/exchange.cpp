@@ -1,5 +1,8 @@
 #include "transport/dialog/exchange.h"
 
+#include <string>
+
+#include "platform/clock.h"
 #include "support/utility.h"
 
 namespace tq4::dialog {
@@ -44,7 +47,9 @@ void Exchange::take(Received received) {
 }
 
 bool Exchange::receive(Expect expect, const StepCode& code, std::chrono::microseconds timeout) {
+  const std::chrono::microseconds start = platform::clock().now();
   take(link_.receive(expect, timeout));
+  waited_ = platform::clock().now() - start;
   return received_.outcome.done() || fail(code.of(received_.outcome));
 }
 
@@ -52,8 +57,10 @@ bool Exchange::await(Expect expect, const StepCode& code, const Wait& wait) {
   if (wait.pauseMs != 0) {
     U_MyDelay(wait.pauseMs);
   }
+  const std::chrono::microseconds start = platform::clock().now();
   for (int tried = 0; tried < wait.tries; ++tried) {
     take(link_.receive(expect, wait.timeout));
+    waited_ = platform::clock().now() - start;
     if (received_.outcome.done() && (wait.tries == 1 || pdu().size() >= pdu::kHeaderSize)) {
       return true;
     }
@@ -67,6 +74,31 @@ bool Exchange::await(Expect expect, const StepCode& code, const Wait& wait) {
 bool Exchange::confirm(const StepCode& code) {
   const Outcome outcome = link_.confirm();
   return outcome.done() || code.of(outcome) == 0 || fail(code.of(outcome));
+}
+
+void Exchange::settle(const Claim& claim) {
+  OutstandingTelegrams& outstanding = connection_.outstanding;
+  std::optional<std::chrono::microseconds> left = outstanding.graceLeftFor(claim);
+  if (!left) {
+    return;
+  }
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(*left).count();
+  connection_.trace.Trace_TextSchreiben(TraceDirection::None, "Awaiting what the PLC still owes for an earlier job, " +
+                                                                  std::to_string(milliseconds) + " ms at most");
+  for (; left; left = outstanding.graceLeftFor(claim)) {
+    const OutstandingTelegrams::Settling settling{outstanding, claim};
+    take(link_.receive(Expect::Owed, *left));
+    if (received_.outcome.done()) {
+      link_.confirm();
+      advanceAnswer();
+    } else if (!silent()) {
+      // The job finds the link broken itself.
+      return;
+    }
+  }
+  connection_.trace.Trace_TextSchreiben(TraceDirection::None, received_.outcome.done()
+                                                                  ? "It has come and been passed over"
+                                                                  : "Its grace is over: it is no longer owed");
 }
 
 bool Exchange::ask(Bytes job, const Steps& steps, Secret secret) {

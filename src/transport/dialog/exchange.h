@@ -79,6 +79,10 @@ class Exchange {
   bool await(Expect expect, const StepCode& code, const Wait& wait);
   bool confirm(const StepCode& code);
 
+  // Before a job that could take for its own what the PLC still owes for an earlier one: waits until that has come and
+  // been passed over, or its grace is over. What else comes meanwhile is passed over as during any wait.
+  void settle(const Claim& claim);
+
   // send() and receive().
   bool ask(Bytes job, const Steps& steps, Secret secret = {});
   // ask() and the header check.
@@ -91,13 +95,15 @@ class Exchange {
   [[nodiscard]] Bytes pdu() const { return received_.pdu; }
   [[nodiscard]] std::size_t headSize() const { return received_.head.size(); }
   [[nodiscard]] bool silent() const { return received_.outcome.kind == Outcome::Silent; }
+  // How long the last receive() or await() waited: what the PLC then owes has at least that much grace.
+  [[nodiscard]] std::chrono::microseconds waited() const { return waited_; }
   [[nodiscard]] bool isAckData() const;
   // Reads an answer of another type as an ack-data one, as far as it would announce as one: it brings its verdict
   // where an ack-data answer has its error word.
   void readAsAckData();
   // Whether the answer is ack-data, or of another type but long enough to bring a verdict.
   [[nodiscard]] bool isAckOrAckData() const;
-  // Whether the answer is ack-data, or of another type but long enough to bring a verdict.
+  // Whether the answer is a userdata response of that function, with the reference of the job sent unless waived.
   [[nodiscard]] bool isResponse(pdu::Function function, Reference reference = Reference::Compared) const;
   [[nodiscard]] bool isPush(pdu::Function function) const;
 
@@ -124,6 +130,7 @@ class Exchange {
   Received received_;
   Bytes whole_;  // the PDU as the link gave it
   std::uint16_t reference_ = 0;
+  std::chrono::microseconds waited_{};
   int result_ = 0;
 };
 

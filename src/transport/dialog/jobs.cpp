@@ -6,13 +6,12 @@ namespace {
 // Receives what comes next for a job. The link passes over the pushes of other jobs, and those still owed.
 bool receivePush(Exchange& exchange, std::uint16_t job, Expect expect, const PushSteps& steps,
                  std::chrono::microseconds wait = {}) {
-  DuePushes& due = exchange.connection().duePushes;
-  const DuePushes::Awaiting awaiting{due, job};
-  if (!exchange.receive(expect, steps.receive, wait)) {
-    return false;
-  }
-  due.forget(job);
-  return true;
+  const OutstandingTelegrams::Awaiting awaiting{exchange.connection().outstanding, job};
+  return exchange.receive(expect, steps.receive, wait);
+}
+
+bool isPushOf(const Exchange& exchange, pdu::Function function, std::uint16_t job) {
+  return exchange.isPush(function) && pdu::jobOf(exchange.pdu()) == job;
 }
 
 // Takes the verdict from the acknowledgement just received and, unless it is a refusal, the push that follows.
@@ -23,14 +22,23 @@ int completeSingleShot(Exchange& exchange, pdu::Function function, std::size_t h
     return exchange.finish(steps.confirm);
   }
   const std::uint16_t job = pdu::jobOf(exchange.pdu());
+  OutstandingTelegrams& outstanding = exchange.connection().outstanding;
   if (!exchange.confirm(steps.confirm)) {
     return exchange.result();
   }
   exchange.advanceAnswer();
+  // Nothing would tell the push of a running job with this number from ours: the job asks anew once both have come.
+  if (outstanding.awaitsPush(job)) {
+    exchange.connection().trace.Trace_TextSchreiben(
+        TraceDirection::None, "The PLC gave the single shot the number of a job whose push is due: neither is taken");
+    outstanding.end(job);
+    outstanding.owe(job);
+    return pushSteps.header;
+  }
   const bool received = receivePush(exchange, job, Expect::Push, pushSteps);
   // A link may report a time-out as an empty PDU: whatever else came, the push is still owed.
-  if (!received || !exchange.isPush(function)) {
-    exchange.connection().duePushes.owe(job);
+  if (!received || !isPushOf(exchange, function, job)) {
+    outstanding.owe(job, exchange.waited());
     return received ? pushSteps.header : exchange.result();
   }
   exchange.deliver(answer, headSize);
@@ -52,7 +60,7 @@ bool requestPush(Exchange& exchange, const Poll& poll, const Steps& steps, Error
   error = pdu::userdataError(exchange.pdu());
   // Nothing follows a refusal.
   if (error == 0) {
-    exchange.connection().duePushes.expect(poll.job);
+    exchange.connection().outstanding.expect(poll.job);
   }
   if (!exchange.confirm(steps.confirm)) {
     return false;
@@ -63,15 +71,15 @@ bool requestPush(Exchange& exchange, const Poll& poll, const Steps& steps, Error
 
 // The push that ends a control cycle is not wanted: if it does not come soon, it is owed.
 void discardPush(Link& link, std::uint16_t job) {
-  DuePushes& due = link.connection().duePushes;
+  OutstandingTelegrams& outstanding = link.connection().outstanding;
   const bool discarded = [&] {
-    const DuePushes::Awaiting awaiting{due, job};
+    const OutstandingTelegrams::Awaiting awaiting{outstanding, job};
     return link.discardPush();
   }();
   if (discarded) {
-    due.forget(job);
+    outstanding.received(job);
   } else {
-    due.end(job);
+    outstanding.end(job);
   }
 }
 
@@ -81,6 +89,7 @@ int statusOnce(Link& link, Bytes request, const Steps& steps, const PushSteps& p
                ErrorWord& error) {
   Exchange exchange{link, error};
   answer.clear();
+  exchange.settle(Claim::pushOfAnySingleShot(pdu::kVariableStatus));
   if (!exchange.ask(request, steps)) {
     return exchange.result();
   }
@@ -95,6 +104,7 @@ int controlOnce(Link& link, Bytes request, const Steps& steps, const PushSteps& 
                 ErrorWord& error) {
   Exchange exchange{link, error};
   answer.clear();
+  exchange.settle(Claim::pushOfAnySingleShot(pdu::kVariableControl));
   if (!exchange.ask(request, steps)) {
     return exchange.result();
   }
@@ -128,7 +138,9 @@ int pollJob(Link& link, const Poll& poll, const Cycle& cycle, const Steps& steps
     return result;
   };
 
+  OutstandingTelegrams& outstanding = link.connection().outstanding;
   if (!poll.receiveOnly) {
+    exchange.settle(Claim::pushOf(poll.job));
     if (!requestPush(exchange, poll, steps, error)) {
       return exchange.result();
     }
@@ -140,14 +152,19 @@ int pollJob(Link& link, const Poll& poll, const Cycle& cycle, const Steps& steps
 
   if (!receivePush(exchange, poll.job, Expect::CyclicPush, pushSteps, cycle.wait)) {
     if (!exchange.silent() || cycle.pending == 0) {
+      // The wait has given the push up; it may still come.
+      outstanding.end(poll.job);
       return exchange.result();
     }
     error = error != 0 ? error : cycle.pending;
     return pushSteps.countsMissingPush ? endWith(0) : 0;
   }
-  if (!exchange.isPush({pdu::kProgramGroup, highByte(poll.job)})) {
+  if (!isPushOf(exchange, {pdu::kProgramGroup, highByte(poll.job)}, poll.job)) {
+    // Where a link reports a failed wait as an empty PDU, the push may still come.
+    outstanding.end(poll.job);
     return pushSteps.countsWrongPush ? endWith(pushSteps.header) : pushSteps.header;
   }
+  outstanding.received(poll.job);
   exchange.deliver(answer, cycle.headSize);
   if (!exchange.confirm(pushSteps.confirm)) {
     return exchange.result();

@@ -1,6 +1,9 @@
 #include "transport/dialog/late_answers.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "platform/clock.h"
 
 namespace tq4::dialog {
 namespace {
@@ -9,12 +12,35 @@ constexpr std::size_t kCount = 5;
 
 }  // namespace
 
+void LateAnswers::moveCountOn(std::chrono::microseconds now) {
+  // Count 0 is never given again once the count has moved on; of the others, one that is held is skipped, and when all
+  // are, the one held the shortest time goes first.
+  std::uint8_t next = count_;
+  std::uint8_t soonestFree = 0;
+  for (int tried = 0; tried < UINT8_MAX; ++tried) {
+    next = lowByte(next % UINT8_MAX + 1U);
+    if (heldUntil_[next] <= now) {
+      soonestFree = next;
+      break;
+    }
+    if (soonestFree == 0 || heldUntil_[next] < heldUntil_[soonestFree]) {
+      soonestFree = next;
+    }
+  }
+  count_ = soonestFree;
+  heldUntil_[count_] = {};
+}
+
 bool LateAnswers::mark(MutableBytes job) {
+  const std::chrono::microseconds now = platform::clock().now();
   reference_ = pdu::referenceOf(job);
   // A request with the bytes of one whose answer was taken could be given that answer again.
   const bool sharesAnAnswer = reference_ < kReferences && answered_.test(reference_);
+  if (due_ && count_ != 0) {
+    heldUntil_[count_] = now + OutstandingTelegrams::graceAfter(now - sentAt_);
+  }
   if (due_ || sharesAnAnswer) {
-    count_ = lowByte(count_ % UINT8_MAX + 1U);
+    moveCountOn(now);
   }
   if (count_ != 0) {
     ByteWriter::patching(job).u8At(kCount, count_);
@@ -22,6 +48,7 @@ bool LateAnswers::mark(MutableBytes job) {
   if (reference_ < kReferences) {
     answered_.reset(reference_);
   }
+  sentAt_ = now;
   return std::exchange(due_, true);
 }
 
@@ -30,35 +57,33 @@ void LateAnswers::expect(Expect what) {
   due_ = due_ || what == Expect::Push || what == Expect::PlcJob;
 }
 
-bool LateAnswers::admit(MutableBytes pdu, DuePushes& duePushes) {
-  if (pdu::isAnswer(pdu)) {
-    const std::uint16_t reference = pdu::referenceOf(pdu);
-    if (reference != reference_ && reference < kReferences && answered_.test(reference)) {
-      return false;
-    }
-    if (count_ != 0) {
-      if (ByteReader{pdu}.u8At(kCount) != count_) {
-        duePushes.noteLateAnswer(pdu);
-        return false;
-      }
-      ByteWriter::patching(pdu).u8At(kCount, 0);
-    }
-    const bool ours = expected_ == Expect::Answer && reference == reference_;
-    if (ours && reference < kReferences) {
-      answered_.set(reference);
-    }
-    due_ = due_ && !ours;
-    return true;
+bool LateAnswers::admit(MutableBytes pdu, OutstandingTelegrams& outstanding) {
+  if (!pdu::isAnswer(pdu)) {
+    return outstanding.admit(pdu, expected_);
   }
-  if (duePushes.passOver(pdu)) {
+  const std::uint16_t reference = pdu::referenceOf(pdu);
+  const bool repeated = reference < kReferences && answered_.test(reference);
+  if (repeated && (reference != reference_ || expected_ == Expect::Owed)) {
     return false;
   }
-  if (expected_ != Expect::Answer) {
-    return true;
+  if (count_ != 0 && ByteReader{pdu}.u8At(kCount) != count_) {
+    outstanding.noteLateAnswer(pdu);
+    return false;
   }
-  // Pushes and jobs of the PLC carry no count, but they follow their answer: one that precedes it is an old one.
-  const bool pushOrJob = pdu::typeOf(pdu) == pdu::Type::Userdata || pdu::typeOf(pdu) == pdu::Type::Job;
-  return count_ == 0 || !pushOrJob;
+  // Nothing that a settling wait awaits is an answer.
+  if (expected_ == Expect::Owed) {
+    outstanding.noteLateAnswer(pdu);
+    return false;
+  }
+  if (count_ != 0) {
+    ByteWriter::patching(pdu).u8At(kCount, 0);
+  }
+  const bool ours = expected_ == Expect::Answer && reference == reference_;
+  if (ours && reference < kReferences) {
+    answered_.set(reference);
+  }
+  due_ = due_ && !ours;
+  return true;
 }
 
 }  // namespace tq4::dialog

@@ -25,12 +25,7 @@ struct Outcome {
   static constexpr Outcome of(bool worked) { return {worked ? Done : Failed}; }
 };
 
-enum class Expect {
-  Answer,      // to the job just sent
-  Push,        // the rest of that answer, which the PLC sends unasked
-  CyclicPush,  // the data of a continuous job, which may well not be due yet
-  PlcJob,      // during a download
-};
+using Expect = Awaited;
 
 // Its bytes stay valid until the link receives again or ends.
 struct Received {

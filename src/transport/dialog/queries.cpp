@@ -172,6 +172,7 @@ int readBStack(Link& link, const Steps& steps, const PushSteps& pushSteps, ByteW
                FirstAnswer first) {
   const auto request = pdu::BStackDatenAbrufen();
   Exchange exchange{link, error};
+  exchange.settle(Claim::restOf(pdu::functionOf(request)));
   if (!askForStack(exchange, request, steps, answer, error, first) || !exchange.confirm(steps.confirm)) {
     return exchange.result();
   }
@@ -184,7 +185,7 @@ int readBStack(Link& link, const Steps& steps, const PushSteps& pushSteps, ByteW
   const auto abandon = [&](int result) {
     const bool lastCame = exchange.isPush(function) && !moreFollows(exchange.pdu());
     if (!lastCame) {
-      exchange.connection().duePushes.oweRest(function);
+      exchange.connection().outstanding.oweRest(function, exchange.waited());
     }
     return result;
   };

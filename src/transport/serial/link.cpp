@@ -75,7 +75,7 @@ dialog::Received AdapterLink::receive(Expect expect, std::chrono::microseconds t
     }
     dialog::Received received = takeAnnounced(expect);
     if (!received.outcome.done() ||
-        lateAnswers_.admit(received_.written().subspan(received.head.size()), connection().duePushes)) {
+        lateAnswers_.admit(received_.written().subspan(received.head.size()), connection().outstanding)) {
       // The adapter repeats a telegram until it has our final acknowledge.
       lateAnswers_.unsettle();
       return received;
@@ -95,7 +95,7 @@ bool AdapterLink::passOverHeld() {
   if (!received.outcome.done()) {
     return false;
   }
-  connection().duePushes.passOverUnawaited(received.pdu);
+  connection().outstanding.passOver(received.pdu);
   return acknowledgePassedOver(received);
 }
 
@@ -111,8 +111,8 @@ Outcome AdapterLink::awaitAnnouncement(Expect expect, std::chrono::microseconds 
   if (line_.RS232_ZeichenLesen(timeout) != STX) {
     return line_.broken() ? kNotAnnounced : Outcome{Outcome::Silent};
   }
-  // The adapter may have been repeating its STX since the host's last poll.
-  if (expect == Expect::CyclicPush) {
+  // The adapter may have been repeating its STX since the host's last poll, or its last job.
+  if (expect == Expect::CyclicPush || expect == Expect::Owed) {
     line_.RS232_PufferLoeschenNachPause();
   }
   return {};

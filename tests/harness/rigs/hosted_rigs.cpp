@@ -79,7 +79,7 @@ Transport s7OnlineTransport() {
   return {.name = "S7Online",
           .kind = TQ4_S7ONLINE,
           .answerPrefix = 0,
-          .lacks = {Service::JobAnnouncement, Service::DirectPdu, Service::PendingControl},
+          .lacks = {Service::JobAnnouncement, Service::DirectPdu, Service::PendingControl, Service::CounterResetAlone},
           .start = [](sim::Cpu& cpu) -> std::unique_ptr<Rig> { return std::make_unique<S7OnlineRig>(cpu); }};
 }
 

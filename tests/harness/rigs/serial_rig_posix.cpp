@@ -30,7 +30,7 @@ Transport serialTransport() {
   return {.name = "PcAdapter",
           .kind = TQ4_PC_ADAPTER,
           .answerPrefix = 6,
-          .lacks = {Service::DirectPdu},
+          .lacks = {Service::DirectPdu, Service::CounterResetAlone},
           .start = [](sim::Cpu& cpu) -> std::unique_ptr<Rig> { return std::make_unique<SerialRig>(cpu); }};
 }
 

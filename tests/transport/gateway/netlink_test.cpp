@@ -397,8 +397,8 @@ TEST_F(NetLink, PausesAfterEachMessageUnlessToldNotTo) {
   EXPECT_EQ(station.clock.sleeps(), std::vector<std::chrono::microseconds>(6, 1ms));
 }
 
-// The gateway's acknowledge of the first part is lost, but the CPU has the part, and its next job comes behind the
-// answer to the next download's request. That job must not be answered with the new download's first part.
+// The gateway's acknowledge of the first part is lost, but the CPU has the part, and its next job comes late. That job
+// must not be answered with the new download's first part.
 TEST_F(NetLink, ADownloadWhosePartMayHaveArrivedOwesTheCpuItsNextJob) {
   cpu.setMode(sim::Mode::Stop);
   Buffer program = sim::makeBlock({sim::BlockType::FC, 3}, pattern(600 - 2 * sim::kBlockHeadSize));
@@ -410,7 +410,7 @@ TEST_F(NetLink, ADownloadWhosePartMayHaveArrivedOwesTheCpuItsNextJob) {
   constexpr std::size_t kAcknowledgeOfThePart = 7;
   constexpr int kNextJob = 1;
   gateway.rewriteMessage(kAcknowledgeOfThePart, setting(17, 0x77));
-  cpu.inject(holdBehindNextAnswer(), cpuJob(kNextJob));
+  cpu.inject(sim::fault::late(300ms), cpuJob(kNextJob));
   EXPECT_NE(send(), kDone);
 
   const Outcome next = send();

@@ -35,7 +35,7 @@ Outcome NetLinkLink::sendJob(Bytes pdu, Secret secret) {
   }
   state_.outOfStep = state_.lateAnswers.mark(telegram.written().subspan(kNumberSize));
   const Outcome outcome = send(telegram.written(), secret.behind(kNumberSize));
-  state_.passOverEarly(connection().duePushes);
+  state_.passOverEarly(connection().outstanding);
   return outcome;
 }
 
@@ -95,7 +95,7 @@ dialog::Received NetLinkLink::receive(Expect expect, std::chrono::microseconds t
     acknowledged_ = false;
     indication_.clear();
     const MutableBytes payload = indication_.bytes(message.payload).written();
-    if (state_.lateAnswers.admit(payload.subspan(std::min(kPduInIndication, payload.size())), connection().duePushes)) {
+    if (state_.lateAnswers.admit(payload.subspan(std::min(kPduInIndication, payload.size())), connection().outstanding)) {
       return accept(expect);
     }
     state_.skipped = payload[kPduInIndication - 1];

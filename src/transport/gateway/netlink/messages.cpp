@@ -102,15 +102,15 @@ Message takeEarly(NetLinkState& state) {
 }
 
 // The CPU still waits for the telegram's final acknowledge.
-void skipOldest(NetLinkState& state, DuePushes& duePushes) {
+void skipOldest(NetLinkState& state, OutstandingTelegrams& outstanding) {
   const Message kept = takeEarly(state);
-  duePushes.passOver(ByteReader{kept.telegram()}.from(kNumberSize));
+  outstanding.passOver(ByteReader{kept.telegram()}.from(kNumberSize));
   state.skipped = numberOf(kept);
 }
 
-void setAside(NetLinkState& state, DuePushes& duePushes, const Message& message) {
+void setAside(NetLinkState& state, OutstandingTelegrams& outstanding, const Message& message) {
   if (state.early.size() == kMostKept) {
-    skipOldest(state, duePushes);
+    skipOldest(state, outstanding);
     state.earlyLost = true;
   }
   std::vector<std::uint8_t>& copy = state.early.emplace_back(message.header.begin(), message.header.end());
@@ -131,7 +131,7 @@ Message await(TMPI_V2Class& connection, Kind awaited, const Deadline& deadline) 
     } else if (!message.outcome.done() || kind == awaited || (kind == Kind::Other && !tooLong)) {
       return message;
     } else if (kind == Kind::Data) {
-      setAside(state, connection.duePushes, message);
+      setAside(state, connection.outstanding, message);
     }
   } while (!deadline.expired());
   return {{Outcome::Silent}};
@@ -185,11 +185,12 @@ void NetLinkState::restartNumbering() {
   NetLinkQuittungszaehler = 0;
   NetLink_DSAP = 0;
   unawaited = 0;
+  lateAnswers = {};
 }
 
-void NetLinkState::passOverEarly(DuePushes& duePushes) {
+void NetLinkState::passOverEarly(OutstandingTelegrams& outstanding) {
   while (!early.empty()) {
-    skipOldest(*this, duePushes);
+    skipOldest(*this, outstanding);
   }
   earlyLost = false;
 }

@@ -77,7 +77,7 @@ struct NetLinkState {
 
   void restartNumbering();
   // Once the CPU has acknowledged a job, all that came early is older than the job's answer, and is skipped.
-  void passOverEarly(DuePushes& duePushes);
+  void passOverEarly(OutstandingTelegrams& outstanding);
   // A new MPI connection is owed nothing.
   void forgetSkipped();
 };

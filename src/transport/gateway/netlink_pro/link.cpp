@@ -34,7 +34,7 @@ dialog::Received NetLinkProLink::receive(dialog::Expect expect, std::chrono::mic
     }
     const Bytes head = frame.bytes.first(std::min(kTelegramHeadSize, frame.bytes.size()));
     const MutableBytes pdu = frame.bytes.subspan(head.size());
-    if (lateAnswers_.admit(pdu, connection().duePushes)) {
+    if (lateAnswers_.admit(pdu, connection().outstanding)) {
       // Only ack-data are tested for the address pair.
       return {
           .head = head_ == Head::Adapter ? NetLinkPro_AntwortUmformatieren(head) : head,

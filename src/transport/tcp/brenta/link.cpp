@@ -19,6 +19,10 @@ hosted::HostedLink::Fetched BrentaLink::fetch(dialog::Expect expect, std::chrono
                         callBrenta(&BrentaFunktionen::BRNReceive, state_.BrentaAdapterHandle, state_.BrentaLinienHandle,
                                    milliseconds, maximum, &length, buffer_.data()) &&
                         length >= 0 && length <= maximum;
+  if (expect == dialog::Expect::Owed && (!received || length == 0)) {
+    // What it then finds, the job that follows finds itself.
+    return {{Outcome::Silent}};
+  }
   if (expect == dialog::Expect::CyclicPush && (!received || length == 0)) {
     // A failure ends the poll as a wrong push does, with its reference used up.
     return {{received ? Outcome::Silent : Outcome::Done}};

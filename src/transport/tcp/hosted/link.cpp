@@ -39,7 +39,7 @@ dialog::Received HostedLink::receive(Expect expect, std::chrono::microseconds ti
   return {Outcome::of(false)};
 }
 
-bool HostedLink::isWanted(MutableBytes pdu) { return leftovers_.lateAnswers.admit(pdu, connection().duePushes); }
+bool HostedLink::isWanted(MutableBytes pdu) { return leftovers_.lateAnswers.admit(pdu, connection().outstanding); }
 
 Outcome HostedLink::confirm() {
   leftovers_.lateAnswers.settle();

@@ -95,7 +95,7 @@ dialog::Received IsoLink::receive(dialog::Expect expect, std::chrono::microsecon
       return {frame.outcome};
     }
     const MutableBytes pdu = frame.bytes.subspan(frame.bytes.size() > kDataHeaderSize ? kDataHeaderSize : 0);
-    if (state_.lateAnswers.admit(pdu, connection().duePushes)) {
+    if (state_.lateAnswers.admit(pdu, connection().outstanding)) {
       return {.pdu = pdu};
     }
   } while (!deadline.expired());

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "pdu/header.h"
+
+namespace tq4 {
+
+// What a link waits for.
+enum class Awaited {
+  Answer,      // to the job just sent
+  Push,        // the rest of that answer, which the PLC sends unasked
+  CyclicPush,  // the data of a continuous job, which may well not be due yet
+  PlcJob,      // during a download
+  Owed,        // what the PLC still owes for jobs that are over, before a job that could take it for its own goes out
+};
+
+// What a job that is about to go out could take for its own, were the PLC still to send it for an earlier one.
+struct Claim {
+  enum class Kind : std::uint8_t { Push, Rest, PlcJob };
+
+  Kind kind;
+  std::uint16_t job = 0;  // a push's job number; a rest's function has its subfunction in the high byte
+  bool anyNumber = false;  // a single shot learns its number only from its answer: any of its function's
+
+  static Claim pushOf(std::uint16_t job) { return {Kind::Push, job}; }
+  static Claim pushOfAnySingleShot(pdu::Function function) {
+    return {Kind::Push, static_cast<std::uint16_t>(function.subfunction.value_or(0) << 8), true};
+  }
+  static Claim restOf(pdu::Function function) {
+    return {Kind::Rest, static_cast<std::uint16_t>(function.subfunction.value_or(0) << 8)};
+  }
+  static Claim plcJob() { return {Kind::PlcJob}; }
+
+  [[nodiscard]] bool covers(const Claim& other) const;
+};
+
+// The telegrams that the PLC is still to send on this connection: the pushes due to continuous jobs that were polled,
+// and what it still owes for jobs that the host gave up or ended (a single shot's push, an ended job's push, a B
+// stack's rest, a download's next job of the CPU's own). One rule here decides for every link which of them it passes
+// over.
+//
+// Nothing in an owed telegram tells it from the same telegram of a later job: a push carries only its job number,
+// which the PLC gives again, and a download's job looks like the first of the next download. So this assumes of a
+// CPU that what it owes comes within a grace, counted from the moment that the wait for it gave up: as long again as
+// that wait, and at least kLeastGrace. Before a job goes out that could take an owed telegram for its own, the
+// dialogue waits for that telegram until it has come and been passed over, or its grace is over; then nothing is owed
+// any more. So the next job's telegrams are its own whatever their order, a telegram that never comes costs the
+// grace once, and a host that waited the grace out itself does not wait at all. A job that cannot be confused goes at
+// once, and an owed telegram that comes during it is passed over.
+//
+// A new connection owes nothing; a counter reset over a link that stays up keeps what is owed.
+class OutstandingTelegrams {
+ public:
+  static constexpr std::chrono::seconds kLeastGrace{5};
+  // For a wait of that long that gave a telegram up.
+  [[nodiscard]] static std::chrono::microseconds graceAfter(std::chrono::microseconds wait);
+
+  // Continuous jobs
+
+  // The PLC has accepted a poll and is now due the job's push. A poll that asks anew before the last push has come is
+  // due both.
+  void expect(std::uint16_t job);
+  // The job's own push has come, and been taken.
+  void received(std::uint16_t job);
+  // Its push came while nothing waited for it: its next poll asks anew.
+  [[nodiscard]] bool wasPassedOver(std::uint16_t job) const;
+  // Whether the job's last poll still waits for its push: not when it has come and been passed over, nor when the job
+  // has not been polled, whatever another job awaits.
+  [[nodiscard]] bool awaitsPush(std::uint16_t job) const;
+  // The host ends the job, or gives its push up: what is still due for it is owed.
+  void end(std::uint16_t job);
+
+  // Jobs that are over, with the wait that gave up what they owe
+
+  void owe(std::uint16_t job, std::chrono::microseconds wait = {}) { add(Claim::pushOf(job), wait); }
+  void oweRest(pdu::Function function, std::chrono::microseconds wait = {}) { add(Claim::restOf(function), wait); }
+  void oweJob(std::chrono::microseconds wait = {}) { add(Claim::plcJob(), wait); }
+  [[nodiscard]] bool owesAnything() const { return !owed_.empty(); }
+
+  // Before a job goes out: how long what it could take is still owed, at most. None once nothing is owed that it could
+  // take; what is past its grace is forgotten here.
+  [[nodiscard]] std::optional<std::chrono::microseconds> graceLeftFor(const Claim& claim);
+
+  // The service now waits for this job's push, which is then not passed over.
+  class Awaiting {
+   public:
+    Awaiting(OutstandingTelegrams& outstanding, std::uint16_t job);
+    Awaiting(const Awaiting&) = delete;
+    Awaiting& operator=(const Awaiting&) = delete;
+    ~Awaiting();
+
+   private:
+    OutstandingTelegrams& outstanding_;
+    std::optional<std::uint16_t> before_;
+  };
+
+  // While it lives, a job of the PLC's is left to the download that waits for it.
+  class AwaitingJob {
+   public:
+    explicit AwaitingJob(OutstandingTelegrams& outstanding);
+    AwaitingJob(const AwaitingJob&) = delete;
+    AwaitingJob& operator=(const AwaitingJob&) = delete;
+    ~AwaitingJob();
+
+   private:
+    OutstandingTelegrams& outstanding_;
+    bool before_;
+  };
+
+  // While it lives, the link waits with Awaited::Owed for what this job could take.
+  class Settling {
+   public:
+    Settling(OutstandingTelegrams& outstanding, const Claim& claim);
+    Settling(const Settling&) = delete;
+    Settling& operator=(const Settling&) = delete;
+    ~Settling();
+
+   private:
+    OutstandingTelegrams& outstanding_;
+    std::optional<Claim> before_;
+  };
+
+  // Whether a link hands on a PDU that is no answer, during a wait for `awaited`. A telegram that is owed is passed
+  // over, and no longer owed; the due push of a continuous job that no service waits for is passed over and marked, so
+  // that the job's next poll asks anew. A push or a job of the PLC's that comes before the answer awaited is an old
+  // one. During a settling wait, the telegram that leaves nothing owed that the job could take is handed on, to be
+  // confirmed; anything else is passed over.
+  bool admit(Bytes pdu, Awaited awaited);
+  // For a PDU that a link has to pass over, whatever it is: an answer comes late, and anything else goes by admit().
+  void passOver(Bytes pdu);
+  // An answer to a request that was given up still announces what follows it: the push of a single shot that it
+  // accepts, the rest of a stack.
+  void noteLateAnswer(Bytes pdu);
+
+ private:
+  struct Due {
+    std::uint16_t job;
+    int pushes;  // asked for and not yet come
+    bool passedOver;
+  };
+  struct Owed {
+    Claim what;
+    int count;
+    std::chrono::microseconds forgottenAt;
+  };
+
+  void add(const Claim& what, std::chrono::microseconds wait);
+  // Pays off what this telegram settles. False when nothing owed is paid off by it.
+  bool payOff(Bytes pdu);
+  [[nodiscard]] bool owes(const Claim& claim) const;
+  Due* dueOf(std::uint16_t job);
+
+  std::vector<Due> due_;
+  std::vector<Owed> owed_;
+  bool jobAwaited_ = false;
+  std::optional<std::uint16_t> awaited_;
+  std::optional<Claim> settling_;
+};
+
+}  // namespace tq4
