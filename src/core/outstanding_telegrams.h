@@ -74,6 +74,16 @@ class OutstandingTelegrams {
   // The host ends the job, or gives its push up: what is still due for it is owed.
   void end(std::uint16_t job);
 
+  // Whether the last poll of a kind of job was left pending. The flag of a kind stands for the last job of that kind
+  // that was polled: any other job asks for its push.
+  bool StatusVarKontiAntwortAusstehend = false;
+  bool SteuernVarKontiAntwortAusstehend = false;
+  // Whether a poll only waits for the push that an earlier one asked for, rather than ask anew: its kind was left
+  // pending, and that push is still due, neither come nor passed over.
+  [[nodiscard]] bool pollWaitsOnly(std::uint16_t job, bool kindPending) const {
+    return kindPending && awaitsPush(job);
+  }
+
   // Jobs that are over, with the wait that gave up what they owe
 
   void owe(std::uint16_t job, std::chrono::microseconds wait = {}) { add(Claim::pushOf(job), wait); }

@@ -3,13 +3,6 @@
 namespace tq4 {
 namespace {
 
-// A job that has been polled and has not pushed yet must not be polled again, only waited for. The flag of a kind
-// stands for the last job of that kind that was polled: any other job asks for its push.
-struct PendingPolls {
-  bool StatusVarKontiAntwortAusstehend = false;
-  bool SteuernVarKontiAntwortAusstehend = false;
-};
-
 using JobRequest = ByteBuffer<pdu::kLongestJobRequest>;
 using ControlRequest = ByteBuffer<pdu::kLongestControlSingleShot>;
 
@@ -61,7 +54,7 @@ int S7_AufrufSteuernVarSingleShot_Zusammenhaengend(TMPI_V2Class& connection, pdu
 
 int S7_EinleitungStatusVarKontinuierlich(TMPI_V2Class& connection, pdu::Variables list, std::uint8_t trigger, bool once,
                                          std::uint16_t& job, ErrorWord& error) {
-  connection.state<PendingPolls>().StatusVarKontiAntwortAusstehend = false;
+  connection.outstanding.StatusVarKontiAntwortAusstehend = false;
   JobRequest request;
   const bool built =
       pdu::S7_StatusVarBefehlAufbauen(request, list, {.continuous = true, .trigger = trigger, .once = once});
@@ -71,7 +64,7 @@ int S7_EinleitungStatusVarKontinuierlich(TMPI_V2Class& connection, pdu::Variable
 
 int S7_EinleitungSteuernVarKontinuierlich(TMPI_V2Class& connection, pdu::Variables list, std::uint8_t trigger,
                                           bool once, std::uint16_t& job, ErrorWord& error) {
-  connection.state<PendingPolls>().SteuernVarKontiAntwortAusstehend = false;
+  connection.outstanding.SteuernVarKontiAntwortAusstehend = false;
   JobRequest request;
   const bool built =
       pdu::S7_SteuernVarBefehlAufbauen(request, list, {.continuous = true, .trigger = trigger, .once = once});
@@ -82,18 +75,18 @@ int S7_EinleitungSteuernVarKontinuierlich(TMPI_V2Class& connection, pdu::Variabl
 int S7_StatusVarKontinuierlichAufrufen(TMPI_V2Class& connection, std::uint16_t job, ByteWriter& answer, int& pending,
                                        ErrorWord& error) {
   error = 0;
-  bool& due = connection.state<PendingPolls>().StatusVarKontiAntwortAusstehend;
+  bool& due = connection.outstanding.StatusVarKontiAntwortAusstehend;
   const int result = connection.StatusVariableKontinuierlichAbfragen(
-      {pdu::kPollRequest, job, due && connection.outstanding.awaitsPush(job)}, answer, error);
+      {pdu::kPollRequest, job, connection.outstanding.pollWaitsOnly(job, due)}, answer, error);
   return result != 0 ? result : concludePoll(connection, job, errors::kVariableStatusPending, due, pending, error);
 }
 
 int S7_SteuernVarKontinuierlichAufrufen(TMPI_V2Class& connection, std::uint16_t job, bool discard, ByteWriter& answer,
                                         int& pending, ErrorWord& error) {
   error = 0;
-  bool& due = connection.state<PendingPolls>().SteuernVarKontiAntwortAusstehend;
+  bool& due = connection.outstanding.SteuernVarKontiAntwortAusstehend;
   const int result = connection.SteuernVariableKontinuierlichAbfahren(
-      {pdu::kPollRequest, job, due && connection.outstanding.awaitsPush(job), discard}, answer, error);
+      {pdu::kPollRequest, job, connection.outstanding.pollWaitsOnly(job, due), discard}, answer, error);
   return result != 0 ? result : concludePoll(connection, job, errors::kVariableControlPending, due, pending, error);
 }
 

@@ -42,7 +42,7 @@ struct FateCase {
 
 constexpr FateCase kFates[] = {
     {Fate::Missing, "missing"},
-    {Fate::Late, "late within its grace"},
+    {Fate::Late, "late within its grace, where the next job's telegrams may overtake it"},
     {Fate::BehindAnother, "late, behind the answer to another job"},
     {Fate::Repeated, "repeated"},
     {Fate::Stray, "stray"},
@@ -292,7 +292,7 @@ class OwedTelegrams : public Services {
         default: break;
       }
       station.setTimeout(kPatientTimeout);
-      const auto start = std::chrono::steady_clock::now();
+      const auto start = station.clock.now();
       for (int time = 0; time < 2; ++time) {
         const Job next = row.next();
         EXPECT_TRUE(next.succeeded) << time;
@@ -300,7 +300,7 @@ class OwedTelegrams : public Services {
       }
       // Nothing sent on the old connection can come on the new one, so nothing is awaited.
       if (fate == Fate::Reconnected) {
-        EXPECT_LT(std::chrono::steady_clock::now() - start, kGrace);
+        EXPECT_LT(station.clock.now() - start, kGrace);
       }
       EXPECT_EQ(cpu.armedFaults(), 0U);
     }
@@ -451,6 +451,27 @@ TEST_P(OwedTelegrams, APushAskedForTwiceIsNotTakenByAnotherJob) {
   for (unsigned short& job : jobs) {
     call(MPI_V2_MPI_AuftragBeenden1, &job);
   }
+}
+
+// A CPU that never sends the push of a job that the host ended, and a host that goes on at once: the next job with its
+// number waits for it until the grace is over, once, and is then right; the job after it waits for nothing.
+TEST_P(OwedTelegrams, AnEndedJobWhosePushNeverComesCostsTheGraceOnce) {
+  cpu.with([](sim::State& state) { state.reusesJobNumbers = true; });
+  cpu.write({Area::Flags, 10}, hex("1111"));
+  cpu.write({Area::Flags, 20}, hex("2222"));
+  station.setTimeout(kFirstWait);
+  cpu.inject(sim::fault::drop(), isPush);
+  EXPECT_FALSE(watch(10, 0x1111, 1).succeeded);
+  station.setTimeout(kPatientTimeout);
+  // On the library's clock, whose pauses take no time here.
+  const auto start = station.clock.now();
+  const Job next = watch(20, 0x2222, 1);
+  EXPECT_TRUE(next.succeeded && next.right);
+  EXPECT_GE(station.clock.now() - start, kGrace - kFirstWait);
+  const auto again = station.clock.now();
+  const Job after = watch(20, 0x2222, 1);
+  EXPECT_TRUE(after.succeeded && after.right);
+  EXPECT_LT(station.clock.now() - again, kGrace - kFirstWait);
 }
 
 // A continuous job has been polled, and its push comes between the parts of another answer: the other answer is

@@ -106,7 +106,8 @@ TEST_P(TransferFaults, OfAnUpload) {
                {"second part: no upload answer", 2, fault::setByte(12, 0x04), {-20, -13, -20}},
                {"second part: cut", 2, fault::cutTo(239), {-20, -13, -20}},
                {"the block ends short", 2, fault::setByte(13, 0), {-20, -13, -20}},
-               {"first part: a push", 1, kPushInPlace, {-20, -13, -20}},
+               // A push in front of the answer is an old one, passed over, so the answer is not there.
+               {"first part: a push", 1, kPushInPlace, {-19, -13, -20}},
                {"second part: a push", 2, kPushInPlace, {-20, -13, -20}},
                {"end: another reference", 4, kOtherReference, {-32, -22, -32}},
                {"first part: silence", 1, fault::drop(), {-19, -13, -20}},
