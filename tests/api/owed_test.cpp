@@ -87,6 +87,7 @@ struct Row {
   // The telegram that comes again when the first job has gone well.
   sim::PduPredicate lastTelegram = isPush;
   bool stray = true;
+  bool nextLate = true;
 };
 
 class OwedTelegrams : public Services {
@@ -234,7 +235,8 @@ class OwedTelegrams : public Services {
               .lastTelegram = isEndingJob,
               // The adapter sends a telegram again only while our final acknowledge is missing, which the dialogue
               // of a download gives before it replies.
-              .stray = std::string_view{GetParam().name} != "PcAdapter"});
+              .stray = std::string_view{GetParam().name} != "PcAdapter",
+              .nextLate = false});
     }
     if (rows == 0) {
       GTEST_SKIP() << "it outwaits a late job over this transport";
@@ -276,6 +278,11 @@ class OwedTelegrams : public Services {
       for (int telegram = 0; telegram < row.owedTelegrams; ++telegram) {
         cpu.inject(faultFor(fate), fate == Fate::Stray ? row.lastTelegram : row.owedTelegram);
       }
+      // The next job's own telegrams are late as well, so that the first to come is the owed one.
+      const bool nextIsLate = row.nextLate && (fate == Fate::Late || fate == Fate::CountersReset);
+      for (int telegram = 0; nextIsLate && telegram < row.owedTelegrams; ++telegram) {
+        cpu.inject(sim::fault::late(kLate), row.owedTelegram);
+      }
       const Job first = row.first();
       EXPECT_EQ(first.succeeded, fate == Fate::Stray);
       EXPECT_TRUE(first.right);
@@ -292,15 +299,18 @@ class OwedTelegrams : public Services {
         default: break;
       }
       station.setTimeout(kPatientTimeout);
-      const auto start = station.clock.now();
-      for (int time = 0; time < 2; ++time) {
+      std::chrono::microseconds took[2];
+      for (auto& time : took) {
+        const auto start = station.clock.now();
         const Job next = row.next();
-        EXPECT_TRUE(next.succeeded) << time;
-        EXPECT_TRUE(next.right) << time;
+        time = station.clock.now() - start;
+        EXPECT_TRUE(next.succeeded) << &time - took;
+        EXPECT_TRUE(next.right) << &time - took;
       }
-      // Nothing sent on the old connection can come on the new one, so nothing is awaited.
+      // Nothing sent on the old connection can come on the new one, so the next job waits for nothing more than the
+      // job after it. Both times are the library's, whose pauses take no time here.
       if (fate == Fate::Reconnected) {
-        EXPECT_LT(station.clock.now() - start, kGrace);
+        EXPECT_LT(took[0], took[1] + kGrace / 2);
       }
       EXPECT_EQ(cpu.armedFaults(), 0U);
     }

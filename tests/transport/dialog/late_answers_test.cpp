@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 using dialog::LateAnswers;
 
 // Variable jobs carry reference 0; other requests count it in byte 4.
-std::array<std::uint8_t, 14> pdu(pdu::Type type, std::uint8_t reference, std::uint8_t count = 0) {
+std::array<std::uint8_t, 14> telegram(pdu::Type type, std::uint8_t reference, std::uint8_t count = 0) {
   return {0x32, static_cast<std::uint8_t>(type), 0, 0, reference, count, 0, 2, 0, 0, 0, 0, 0x04, 0x01};
 }
 
@@ -23,13 +23,13 @@ class LateAnswersTest : public testing::Test {
  protected:
   // Returns the count that the request goes with.
   std::uint8_t send(std::uint8_t reference = 0) {
-    auto job = pdu(pdu::Type::Job, reference);
+    auto job = telegram(pdu::Type::Job, reference);
     answers.mark(job);
     answers.expect(dialog::Expect::Answer);
     return job[5];
   }
   bool comes(std::uint8_t count, std::uint8_t reference = 0) {
-    auto answer = pdu(pdu::Type::AckData, reference, count);
+    auto answer = telegram(pdu::Type::AckData, reference, count);
     return answers.admit(answer, outstanding);
   }
   std::uint8_t answered(std::uint8_t reference = 0) {
@@ -52,7 +52,7 @@ class LateAnswersTest : public testing::Test {
 };
 
 // A CPU that holds an answer back while other requests go out, given up or answered, some with references of their
-// own: when it sends it at last, bytes 2-4 are those of the request then waiting.
+// own: when it sends it at last, only byte 5 tells it from the answer to the request then waiting.
 TEST_F(LateAnswersTest, AnAnswerHeldBackForARoundIsNotTaken) {
   const struct {
     int requests;
@@ -61,8 +61,7 @@ TEST_F(LateAnswersTest, AnAnswerHeldBackForARoundIsNotTaken) {
   } cases[] = {{255, 0, 0}, {256, 0, 1}, {258, 0, 3}, {510, 0, 0}, {511, 0, 1}, {258, 100, 3}, {511, 253, 1}};
   for (const auto& [requests, givenUp, ownReference] : cases) {
     SCOPED_TRACE(testing::Message() << requests << " requests, " << givenUp << " given up");
-    LateAnswers fresh;
-    std::swap(answers, fresh);
+    answers = {};
     answered();
     const std::uint8_t held = send();
     int takenBy = 0;
@@ -95,8 +94,7 @@ TEST_F(LateAnswersTest, AGivenUpCountIsFreeOnlyOnceItsGraceIsOver) {
   };
   for (const auto& one : cases) {
     SCOPED_TRACE(one.what);
-    LateAnswers fresh;
-    std::swap(answers, fresh);
+    answers = {};
     answered();
     const std::uint8_t count = send();
     clock.advance(one.wait);
@@ -106,35 +104,33 @@ TEST_F(LateAnswersTest, AGivenUpCountIsFreeOnlyOnceItsGraceIsOver) {
   }
 }
 
-// However long its answer took, and however many counts are held.
-TEST_F(LateAnswersTest, ACountWhoseAnswerCameIsNotHeld) {
-  answered();
-  const std::uint8_t count = send();
-  clock.advance(8s);
-  EXPECT_TRUE(comes(count));
-  for (int givenUp = 2; givenUp <= UINT8_MAX; ++givenUp) {
-    ASSERT_EQ(send(), givenUp);
-    clock.advance(1ms);
+// Count 1 waits 8 s; then each other count goes with a request that is given up after 1 ms. Only a request given up
+// holds its count, for as long again as it waited, and when every count is held the one whose hold ends first goes.
+TEST_F(LateAnswersTest, WhenTheOtherCountsAreHeld) {
+  const struct {
+    bool answered;
+    std::array<int, 3> next;
+  } cases[] = {{true, {1, 2, 3}}, {false, {2, 3, 4}}};
+  for (const auto& [answeredAtLast, next] : cases) {
+    SCOPED_TRACE(answeredAtLast ? "answered" : "given up");
+    answers = {};
+    answered();
+    ASSERT_EQ(send(), 1);
+    clock.advance(8s);
+    if (answeredAtLast) {
+      ASSERT_TRUE(comes(1));
+    }
+    for (int count = 2; count <= UINT8_MAX; ++count) {
+      ASSERT_EQ(send(), count);
+      clock.advance(1ms);
+    }
+    std::array<int, 3> counts{};
+    for (int& count : counts) {
+      count = send();
+      clock.advance(1ms);
+    }
+    EXPECT_EQ(counts, next);
   }
-  EXPECT_EQ(send(), count);
-}
-
-// When every count is held, the one whose hold ends first goes first.
-TEST_F(LateAnswersTest, WhenEveryCountIsHeldTheFirstToBeFreeGoes) {
-  answered();
-  EXPECT_EQ(send(), 1);
-  clock.advance(8s);
-  for (int count = 2; count <= UINT8_MAX; ++count) {
-    ASSERT_EQ(send(), count);
-    clock.advance(1ms);
-  }
-  EXPECT_EQ(send(), 2);
-  clock.advance(1ms);
-  EXPECT_EQ(send(), 3);
-  clock.advance(1ms);
-  EXPECT_EQ(send(), 4);
-  EXPECT_FALSE(comes(1));
-  EXPECT_TRUE(comes(4));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "api/programs.h"
 #include "api/services.h"
 #include "harness/rigs/hosted_rigs.h"
 #include "harness/sdb0.h"
@@ -6,6 +7,7 @@ namespace tq4::test {
 namespace {
 
 using namespace sim::fault;
+using sim::Area;
 using sim::Buffer;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -180,6 +182,86 @@ TEST_F(Brenta, TakesTheFirstAnswerToABlockStackRequestAsItComes) {
   cpu.inject(cutTo(25));
   EXPECT_EQ(read().result, -5);
   EXPECT_EQ(read(), kDone);
+}
+
+// A slow CPU's pushes come late, in their order, and the library reports the wait that missed one as a failure. That
+// push is still owed, and the next poll does not take it, whether the job goes on or is ended and a new one gets its
+// number.
+TEST_F(Brenta, APushMissedByAFailedWaitIsNoLaterPollsValue) {
+  ASSERT_EQ(introduce(id), 0);
+  ASSERT_EQ(connect(id), 0);
+  cpu.with([](sim::State& state) { state.reusesJobNumbers = true; });
+  Records<Variable> list{{variable(0x0201, 10, 2)}};
+  unsigned short job = 0;
+  const auto start = [&] {
+    return outcomeOf([&](short* error) {
+      return MPI_V2_MPI_EinleitungStatusVarKontinuierlich(id, list.data(), 2, 0, &job, error, list.count());
+    });
+  };
+  Buffer answer(1000);
+  short length = 0;
+  int pending = -1;
+  const auto poll = [&] {
+    return call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.data(), &length, job, &pending) == kDone &&
+           pending == 0;
+  };
+  const auto isPush = [](sim::View pdu) { return pdu.size() > 15 && pdu[1] == 0x07 && (pdu[15] & 0xF0) == 0; };
+  for (const bool startedAgain : {false, true}) {
+    SCOPED_TRACE(startedAgain ? "ended and started again" : "polled again");
+    cpu.write({Area::Flags, 10}, hex("1111"));
+    ASSERT_EQ(start(), kDone);
+    for (int push = 0; push < 2; ++push) {
+      cpu.inject(late(std::chrono::milliseconds{300}), isPush);
+    }
+    // The first receive brings the poll's answer, the second would bring the push.
+    server.calls().fail("BRNReceive", 1);
+    EXPECT_FALSE(poll());
+    cpu.write({Area::Flags, 10}, hex("3333"));
+    if (startedAgain) {
+      EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &job), kDone);
+      ASSERT_EQ(start(), kDone);
+    }
+    bool pushed = false;
+    for (int time = 0; time < 3 && !pushed; ++time) {
+      pushed = poll();
+    }
+    ASSERT_TRUE(pushed);
+    MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, list.data(), 0);
+    EXPECT_EQ(list[0].valueRead, 0x3333U);
+    EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &job), kDone);
+    EXPECT_EQ(cpu.armedFaults(), 0U);
+  }
+}
+
+// The line brings a stack's last part twice. The copy is no later stack's first answer, and every stack after it is its
+// own.
+TEST_F(Brenta, ALastStackPartThatComesTwiceAnswersNoLaterStack) {
+  ASSERT_EQ(introduce(id), 0);
+  ASSERT_EQ(connect(id), 0);
+  Buffer answer(1000);
+  short length = 0;
+  // A stack of that many calls of FC `depth`, in several parts.
+  const auto read = [&](std::uint16_t depth) -> std::optional<std::string> {
+    cpu.with([&](sim::State& state) {
+      state.changeMode(sim::Mode::Stop);
+      state.stack.assign(depth, {.block = {sim::BlockType::FC, depth}, .address = 0x20});
+    });
+    if (call(MPI_V2_MPI_BStackDatenAbrufen, answer.data(), &length) != kDone) {
+      return std::nullopt;
+    }
+    return toHex(sim::from(sim::slice(answer, 0, length), 24));
+  };
+  const std::optional<std::string> deep = read(30);
+  const std::optional<std::string> shallower = read(28);
+  ASSERT_TRUE(deep && shallower);
+
+  cpu.inject(repeat(), [](sim::View pdu) { return pdu.size() > 19 && pdu[1] == 0x07 && pdu[19] == 0; });
+  EXPECT_EQ(read(30), deep);
+  for (int time = 0; time < 2; ++time) {
+    EXPECT_EQ(read(28), shallower) << time;
+    EXPECT_EQ(read(30), deep) << time;
+  }
+  EXPECT_EQ(cpu.armedFaults(), 0U);
 }
 
 TEST_F(Brenta, WaitsLongerForTheStartOfAProgramDownload) {
