@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "api/download_forms.h"
+#include "api/owed_jobs.h"
 #include "api/programs.h"
 #include "api/services.h"
 #include "harness/job_records.h"
@@ -19,11 +20,7 @@ using sim::Fault;
 using sim::PduPredicate;
 using sim::View;
 
-// The first job waits this long; what it owes comes that much later, and the next job's own telegram later again.
-constexpr std::chrono::milliseconds kFirstWait{300};
-constexpr std::chrono::milliseconds kLate = kFirstWait * 2;
 
-bool isPush(View pdu) { return pdu.size() > 15 && pdu[1] == 0x07 && (pdu[15] & 0xF0) == 0; }
 // The acknowledgement of a request to download.
 bool isDownloadAccepted(View pdu) { return pdu.size() > 12 && pdu[1] == 0x03 && pdu[12] == 0x1A; }
 
@@ -34,12 +31,6 @@ constexpr std::uint8_t kSingleShotBesideIt = 0x03;
 bool isOfTheSingleShot(View pdu) {
   return pdu.size() > 17 && pdu[1] == 0x07 && pdu[16] == 0x02 && pdu[17] == kSingleShotBesideIt;
 }
-
-struct Job {
-  bool succeeded;
-  // False where it got what belongs to another job.
-  bool right;
-};
 
 struct Trap {
   Fault fault;
@@ -124,14 +115,6 @@ class OwedCases : public Services {
     return polled;
   }
 
-  // A download that failed leaves nothing or all of it in the CPU.
-  static Job download(const DownloadForm& form) {
-    form.forget();
-    const bool succeeded = form.send() == kDone;
-    const std::optional<Buffer> held = form.held();
-    return {succeeded, held ? held == form.whole : !succeeded};
-  }
-
   void inject(const std::vector<Trap>& traps) {
     for (const Trap& trap : traps) {
       cpu.inject(trap.fault, trap.when);
@@ -193,18 +176,19 @@ TEST_P(OwedCases, NoJobTakesWhatTheCpuSendsForAnother) {
                       },
                   .tidy = [&] { end(running); }});
 
-  // The CPU answers the request after the host has given it up, and its first job follows behind the answer to the
-  // retry, which the host sends at once. A block download waits too long for that over some transports.
+  // The CPU answers the request after the host has given it up, and is as slow with every download's first job: a retry
+  // sent at once meets the abandoned download's first job behind its own answer. A block download waits too long for
+  // that over some transports.
   DownloadForms forms{GetParam(), id, cpu};
   for (const DownloadForm& form : forms.all()) {
     const std::string_view name{form.name};
     if ((name == "block" && !form.outwaitsAnyTimeout) || name == "program") {
-      rows.push_back({.name = std::string{"a retried download: "} + form.name,
-                      .firstFaults = {{sim::fault::late(kLate), isDownloadAccepted},
-                                      {sim::fault::late(kLate), cpuJob()}},
-                      .first = [held = &form] { return download(*held); },
-                      .nextFaults = {{sim::fault::late(kLate), cpuJob()}},
-                      .next = [held = &form] { return download(*held); }});
+      rows.push_back(
+          {.name = std::string{"a retried download: "} + form.name,
+           .firstFaults = {{sim::fault::late(kLate), isDownloadAccepted}, {sim::fault::late(kLate), cpuJob()}},
+           .first = [held = &form] { return downloadOnce(*held); },
+           .nextFaults = {{sim::fault::late(kLate), cpuJob()}},
+           .next = [held = &form] { return downloadOnce(*held); }});
     }
   }
 

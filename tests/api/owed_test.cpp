@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "api/download_forms.h"
+#include "api/owed_jobs.h"
 #include "api/programs.h"
 #include "api/services.h"
 #include "core/outstanding_telegrams.h"
@@ -19,9 +20,6 @@ using sim::Area;
 using sim::Buffer;
 using sim::Fault;
 
-// The first job waits this long; what it owes comes that much later, well within its grace.
-constexpr std::chrono::milliseconds kFirstWait{300};
-constexpr std::chrono::milliseconds kLate = kFirstWait * 2;
 constexpr auto kGrace = OutstandingTelegrams::kLeastGrace;
 
 // What becomes of the telegram that the CPU owes for the first job, and what the host does before the next.
@@ -63,16 +61,9 @@ Fault faultFor(Fate fate) {
   return {};
 }
 
-bool isPush(sim::View pdu) { return pdu.size() > 15 && pdu[1] == 0x07 && (pdu[15] & 0xF0) == 0; }
 bool isLastPush(sim::View pdu) { return isPush(pdu) && pdu.size() > 19 && pdu[19] == 0; }
 // The CPU's last job of a download, which ends it.
 bool isEndingJob(sim::View pdu) { return pdu.size() > 10 && pdu[1] == 0x01 && pdu[10] == 0x1C; }
-
-// A job of the host, told by what it may give: `right` is false where it got what belongs to another job.
-struct Job {
-  bool succeeded;
-  bool right;
-};
 
 // DB 1 has 40 bytes: the CPU refuses to write behind them.
 constexpr unsigned short kBeyondTheDb = 100;
@@ -208,14 +199,6 @@ class OwedTelegrams : public Services {
     return result;
   }
 
-  // A download that failed leaves nothing or all of it in the CPU.
-  static Job download(const DownloadForm& form) {
-    form.forget();
-    const bool succeeded = form.send() == kDone;
-    const std::optional<Buffer> held = form.held();
-    return {succeeded, held ? held == form.whole : !succeeded};
-  }
-
   // The forms whose names hold `kind`. One that outwaits a late job would make each column last 9 s or more; the
   // project send to the card runs the same dialogue as a block download with the connection's time-out.
   void runDownloadRows(std::string_view kind) {
@@ -229,8 +212,8 @@ class OwedTelegrams : public Services {
       }
       ++rows;
       SCOPED_TRACE(form.name);
-      runRow({.first = [&] { return download(form); },
-              .next = [&] { return download(form); },
+      runRow({.first = [&] { return downloadOnce(form); },
+              .next = [&] { return downloadOnce(form); },
               .owedTelegram = cpuJob(),
               .lastTelegram = isEndingJob,
               // The adapter sends a telegram again only while our final acknowledge is missing, which the dialogue

@@ -47,6 +47,11 @@ void Exchange::take(Received received) {
 }
 
 bool Exchange::receive(Expect expect, const StepCode& code, std::chrono::microseconds timeout) {
+  // What follows an answer is owed when its wait gives up; an answer, by byte 5 (see late_answers.h).
+  if (expect == Expect::Answer) {
+    take(link_.receive(expect, timeout));
+    return received_.outcome.done() || fail(code.of(received_.outcome));
+  }
   const std::chrono::microseconds start = platform::clock().now();
   take(link_.receive(expect, timeout));
   waited_ = platform::clock().now() - start;

@@ -95,7 +95,8 @@ class Exchange {
   [[nodiscard]] Bytes pdu() const { return received_.pdu; }
   [[nodiscard]] std::size_t headSize() const { return received_.head.size(); }
   [[nodiscard]] bool silent() const { return received_.outcome.kind == Outcome::Silent; }
-  // How long the last receive() or await() waited: what the PLC then owes has at least that much grace.
+  // How long the last await(), or receive() of what follows an answer, waited: what the PLC then owes has at least that
+  // much grace.
   [[nodiscard]] std::chrono::microseconds waited() const { return waited_; }
   [[nodiscard]] bool isAckData() const;
   // Reads an answer of another type as an ack-data one, as far as it would announce as one: it brings its verdict
