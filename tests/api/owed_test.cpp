@@ -467,6 +467,76 @@ TEST_P(OwedTelegrams, AnEndedJobWhosePushNeverComesCostsTheGraceOnce) {
   EXPECT_LT(station.clock.now() - again, kGrace - kFirstWait);
 }
 
+// Nothing follows a refused poll, which ends its job: the next job with its number waits for nothing.
+TEST_P(OwedTelegrams, ARefusedPollOwesNothing) {
+  cpu.with([](sim::State& state) { state.reusesJobNumbers = true; });
+  cpu.write({Area::Flags, 10}, hex("1111"));
+  cpu.write({Area::Flags, 20}, hex("2222"));
+  const auto isPollAnswer = [](sim::View pdu) {
+    return pdu.size() > 16 && pdu[1] == 0x07 && (pdu[15] & 0xF0) == 0x80 && pdu[16] == 0x0E;
+  };
+  station.setTimeout(kFirstWait);
+  cpu.inject(sim::fault::refuse(0xD0A1), isPollAnswer);
+  EXPECT_FALSE(watch(10, 0x1111, 1).succeeded);
+  const auto start = station.clock.now();
+  const Job next = watch(20, 0x2222, 1);
+  EXPECT_TRUE(next.succeeded && next.right);
+  EXPECT_LT(station.clock.now() - start, kGrace / 2);
+}
+
+// A job that was polled twice before its push came owes both pushes when it ends, the second one later than the first:
+// the next job with its number takes neither.
+TEST_P(OwedTelegrams, AJobPolledTwiceOwesBothItsPushes) {
+  startTwoStatusJobs();
+  cpu.write({Area::Flags, 30}, hex("3333"));
+  station.setTimeout(kFirstWait);
+  // Both come after the two polls have given up.
+  cpu.inject(sim::fault::late(kLate * 2), isPush);
+  cpu.inject(sim::fault::late(kLate * 3), isPush);
+  Buffer request =
+      hex("000C 00000000 3207 000000 00 000C 001E 0001120812 41 0E 00 00000000 FF09 001A"
+          "0014 0002 00000000 0001 0000 0000 0001 0001 0001 0001 0000 FFFF");
+  Buffer answer(1000);
+  short length = 0;
+  for (int time = 0; time < 2; ++time) {
+    EXPECT_EQ(call(MPI_V2_MPI_StatusVariableKontinuierlichAbfragen, request.data(), answer.data(), &jobs[0], short{58},
+                   &length, 0),
+              refusedWith(507));
+  }
+  EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &jobs[0]), kDone);
+  EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &jobs[1]), kDone);
+  // Its own push is late as well.
+  cpu.inject(sim::fault::late(kLate), isPush);
+  station.setTimeout(kPatientTimeout);
+  const Job next = watch(30, 0x3333, 1);
+  EXPECT_TRUE(next.succeeded && next.right);
+}
+
+// The answer to a B stack request comes after its wait, or only the parts behind it, the last part later than the one
+// before: the answer owes what follows it, and the rest is owed up to its last part, so none of them is the next
+// stack's.
+TEST_P(OwedTelegrams, TheRestOfAStackIsOwedUpToItsLastPart) {
+  const auto isStackAnswer = [](sim::View pdu) {
+    return pdu.size() > 16 && pdu[1] == 0x07 && (pdu[15] & 0xF0) == 0x80 && pdu[16] == 0x04;
+  };
+  for (const bool answerToo : {true, false}) {
+    SCOPED_TRACE(answerToo ? "answer and parts" : "parts");
+    station.setTimeout(kFirstWait);
+    if (answerToo) {
+      cpu.inject(sim::fault::late(kLate), isStackAnswer);
+    }
+    cpu.inject(sim::fault::late(kLate), isPush);
+    cpu.inject(sim::fault::late(kLate * 2), isPush);
+    EXPECT_FALSE(bStack(30).succeeded);
+    station.setTimeout(kPatientTimeout);
+    for (const std::uint16_t depth : {std::uint16_t{28}, std::uint16_t{29}}) {
+      const Job next = bStack(depth);
+      EXPECT_TRUE(next.succeeded && next.right) << depth;
+    }
+    EXPECT_EQ(cpu.armedFaults(), 0U);
+  }
+}
+
 // A continuous job has been polled, and its push comes between the parts of another answer: the other answer is
 // whole, and the job's next poll asks anew and gets its push.
 TEST_P(OwedTelegrams, ADuePushBetweenThePartsOfAnAnswerWaitsForItsJob) {
