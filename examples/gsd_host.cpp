@@ -1,17 +1,36 @@
 // Prints what a GSD file says about a station, its modules and their default parameters.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "tq4/gsd.h"
 
 namespace {
 
+// With the keywords that the query reads; tq4/gsd/records.h names the codes.
 void check(int result, const char* what) {
   if (result != 0) {
     std::fprintf(stderr, "Cannot read %s: error %d\n", what, result);
     std::exit(EXIT_FAILURE);
   }
+}
+
+// The library gives no reason, but it has only these.
+std::string whyNotLoaded(const char* path) {
+  constexpr std::size_t kLongestPath = 354;
+  if (std::strlen(path) > kLongestPath) {
+    return "its path is longer than 354 characters";
+  }
+  std::FILE* stream = std::fopen(path, "rb");
+  const bool readable = stream != nullptr && (std::fgetc(stream) != EOF || std::ferror(stream) == 0);
+  std::string reason = readable ? "it needs more than 12000 stored lines" : std::strerror(errno);
+  if (stream != nullptr) {
+    std::fclose(stream);
+  }
+  return reason;
 }
 
 // The library fills the record; the buffers are the host's.
@@ -68,12 +87,12 @@ void printStation(GSD_DATEI_VERWALTUNG_STRUCT* file) {
   unsigned char master = 0;
   unsigned char modular = 0;
   unsigned short rates = 0;
-  check(GSD_GetVendorNameString(file, vendor, 0), "the vendor");
-  check(GSD_GetModelNameString(file, model, 0), "the model");
-  check(GSD_GetIdentNummerVonStation(file, &ident, 0), "the ident number");
-  check(GSD_IstGeraetMasterOderSlave(file, &master, 0), "the station type");
-  check(GSD_IstGeraetModular(file, &modular, 0), "whether the station is modular");
-  check(GSD_GetUnterstuetzteBaudratenVonStation(file, &rates, 0), "the baud rates");
+  check(GSD_GetVendorNameString(file, vendor, 0), "the vendor (Vendor_Name)");
+  check(GSD_GetModelNameString(file, model, 0), "the model (Model_Name)");
+  check(GSD_GetIdentNummerVonStation(file, &ident, 0), "the ident number (Ident_Number)");
+  check(GSD_IstGeraetMasterOderSlave(file, &master, 0), "the station type (Station_Type)");
+  check(GSD_IstGeraetModular(file, &modular, 0), "whether the station is modular (Modular_Station)");
+  check(GSD_GetUnterstuetzteBaudratenVonStation(file, &rates, 0), "the baud rates (9.6_supp to 12M_supp)");
 
   std::printf("%s, by %s\n  ident number 0x%04X\n", model, vendor, ident);
   std::printf("  type         %s %s\n  baud rates  ", modular != 0 ? "modular" : "compact",
@@ -89,8 +108,9 @@ void printStation(GSD_DATEI_VERWALTUNG_STRUCT* file) {
   // Older files have a plain list; newer ones have constants and references, which go on top of it.
   Entry station;
   check(GSD_GetDefaultUserParameterDataVonStation(file, station.parameters, &station.record.userParameterLength, 0),
-        "the station's parameter list");
-  check(GSD_GetDefaultUserPrmDataDefinitionVonStation(file, &station.record, 0), "the station's parameters");
+        "the station's parameter list (User_Prm_Data)");
+  check(GSD_GetDefaultUserPrmDataDefinitionVonStation(file, &station.record, 0),
+        "the station's parameters (Ext_User_Prm_Data_Const and _Ref)");
   printParameters(file, station.record);
 }
 
@@ -106,8 +126,9 @@ void printModules(GSD_DATEI_VERWALTUNG_STRUCT* file) {
   for (Entry& entry : entries) {
     list.push_back(&entry.record);
   }
-  check(GSD_GetAlleModulStringsUndKennungsBytes(file, list.data(), 0, count, 0), "the modules");
-  check(GSD_GetDefaultUserPrmDataDefinitionVonAllenModulen(file, list.data(), 0, count, 0), "the modules' parameters");
+  check(GSD_GetAlleModulStringsUndKennungsBytes(file, list.data(), 0, count, 0), "the modules (Module)");
+  check(GSD_GetDefaultUserPrmDataDefinitionVonAllenModulen(file, list.data(), 0, count, 0),
+        "the modules' parameters (Ext_User_Prm_Data_Const and _Ref)");
 
   for (GSD_Liste_Struct* module : list) {
     std::printf("\nModule \"%s\"\n", module->name);
@@ -132,7 +153,7 @@ int main(int argc, char** argv) {
   }
   GSD_DATEI_VERWALTUNG_STRUCT* file = GSD_GSDDateiInVerwaltungsStructEinlesen(argv[1], nullptr);
   if (file == nullptr) {
-    std::fprintf(stderr, "Cannot load %s\n", argv[1]);
+    std::fprintf(stderr, "Cannot load %s: %s\n", argv[1], whyNotLoaded(argv[1]).c_str());
     return EXIT_FAILURE;
   }
   printStation(file);

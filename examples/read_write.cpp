@@ -21,20 +21,44 @@ constexpr int kRack = 0;
 constexpr int kSlot = 2;
 constexpr TQ4_LONG kTimeoutMicroseconds = 5'000'000;
 
-// A call has worked only when its result says so and its error word is 0.
+constexpr long kNotOffered = -32767;
+
+// A call has worked only when its result says so and its error word is 0. A positive result is one of the library's
+// words, as the error word is; a negative one is the step of the exchange that failed.
 void check(int id, const std::string& step, long result, int errorWord = 0) {
-  if (errorWord != 0) {
-    std::array<char, 512> text{};
-    MPI_V2_MPI_GetDLLError(id, text.data(), static_cast<unsigned short>(errorWord));
-    throw std::runtime_error{step + " failed: " + text.data()};
+  if (errorWord != 0 || result > 0) {
+    const int word = errorWord != 0 ? errorWord : static_cast<int>(result);
+    std::array<char, MPI_V2_TEXT_SIZE> text{};
+    MPI_V2_MPI_GetDLLError(id, text.data(), static_cast<unsigned short>(word));
+    throw std::runtime_error{step + " failed with error " + std::to_string(word) + ": " + text.data()};
   }
-  if (result != 0) {
-    throw std::runtime_error{step + " failed with result " + std::to_string(result)};
+  if (result == kNotOffered) {
+    throw std::runtime_error{step + " failed: the transport does not offer it"};
+  }
+  if (result < 0) {
+    throw std::runtime_error{step + " failed at step " + std::to_string(result) +
+                             ": no answer came, or not the one expected"};
   }
 }
 
+void load(const char* library, bool loaded) {
+  if (!loaded) {
+    throw std::runtime_error{std::string{"Loading "} + library +
+                             " failed: it is not on the library path, or lacks one of its functions"};
+  }
+}
+
+int number(const std::string& text, const char* name, int highest) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < 1 || value > highest) {
+    throw std::runtime_error{std::string{name} + " is no number from 1 to " + std::to_string(highest) + ": " + text};
+  }
+  return static_cast<int>(value);
+}
+
 void openIsoOnTcp(int id, Arguments address) {
-  MPI_V2_SetPortNummerZRT_RFC1006(id, static_cast<unsigned short>(std::stoi(address[1])));
+  MPI_V2_SetPortNummerZRT_RFC1006(id, static_cast<unsigned short>(number(address[1], "PORT", 65535)));
   MPI_V2_SetTimeOutLesen_ZRT_RFC1006(id, kTimeoutMicroseconds);
   MPI_V2_SetTimeOutSchreiben_ZRT_RFC1006(id, kTimeoutMicroseconds);
   check(id, "Opening", MPI_V2_VerbindungZuCPAufbauen_ZRT_RFC1006(id, address[0].data(), kSlot, kRack));
@@ -42,8 +66,9 @@ void openIsoOnTcp(int id, Arguments address) {
 
 void openPcAdapter(int id, Arguments address) {
   bool shared = false;
-  const auto comNumber = static_cast<unsigned short>(std::stoi(address[0]));
-  check(id, "Opening", MPI_V2_MPI_SchnittstelleOeffnen(id, comNumber, std::stoi(address[1]), &shared));
+  const auto comNumber = static_cast<unsigned short>(number(address[0], "COM-NUMBER", 49));
+  const int baudRate = number(address[1], "BAUD-RATE", 115200);
+  check(id, "Opening", MPI_V2_MPI_SchnittstelleOeffnen(id, comNumber, baudRate, &shared));
 }
 
 void openNetLink(int id, Arguments address) {
@@ -59,12 +84,12 @@ void openNetLinkPro(int id, Arguments address) {
 }
 
 void openBrentaLine(int id, Arguments address) {
-  check(id, "Loading Brenta.dll", MPI_V2_MPI_V2_BrentaMitFunktionenLaden() ? 0 : -1);
+  load("Brenta.dll", MPI_V2_MPI_V2_BrentaMitFunktionenLaden());
   openPcAdapter(id, address);
 }
 
 void openAccessPoint(int id, Arguments address) {
-  check(id, "Loading S7onlinx.dll", MPI_V2_SimaticManagerDLLFunktionenLaden() ? 0 : -1);
+  load("S7onlinx.dll", MPI_V2_SimaticManagerDLLFunktionenLaden());
   int error = 0;
   const int handle = SimaticManager_OpenS7online(id, address[0].data(), &error);
   check(id, "Opening", handle < 0 ? handle : error);
@@ -169,7 +194,9 @@ std::vector<TQ4_ULONG> controlAndWatch(int id) {
   check(id, "Controlling", result, error);
   result = MPI_V2_MPI_AufrufStatusVarSingleShot(id, answer.data(), &length, list.data(), &error, kCount);
   check(id, "Watching", result, error);
-  check(id, "Evaluating", MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, list.data(), 0) - 1);
+  if (MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, list.data(), 0) == 0) {
+    throw std::runtime_error{"Evaluating failed: the answer does not match the operands"};
+  }
 
   std::vector<TQ4_ULONG> read;
   for (const StrukturStatusSteuernVariable& record : records) {
@@ -191,6 +218,7 @@ void show(const std::vector<TQ4_ULONG>& read) {
 int run(const Transport& transport, const Arguments& address) {
   int id = -1;
   if (!MPI_V2_NeueInstanzAnlegen(&id, transport.kind)) {
+    std::fputs("Creating the connection failed: there are 100 already\n", stderr);
     return EXIT_FAILURE;
   }
   int status = EXIT_SUCCESS;
@@ -200,7 +228,11 @@ int run(const Transport& transport, const Arguments& address) {
     std::printf("Connected over %s. Written and read back:\n", transport.name.c_str());
     show(transport.kind == TQ4_BRENTA_SERIAL ? controlAndWatch(id) : writeAndRead(id));
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "%s\n", failure.what());
+    std::string where = transport.name;
+    for (const std::string& word : address) {
+      where += " " + word;
+    }
+    std::fprintf(stderr, "%s (%s)\n", failure.what(), where.c_str());
     status = EXIT_FAILURE;
   }
   MPI_V2_MPI_KommunikationAbschliessen(id);

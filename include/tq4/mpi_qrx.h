@@ -19,8 +19,8 @@ TQ4_API bool MPI_QRX_ReadMerkerByte(int id, unsigned short start, TQ4_ULONG coun
 TQ4_API bool MPI_QRX_ReadDBByte(int id, unsigned short start, TQ4_ULONG count, unsigned char* values, unsigned short db,
                                 unsigned short* error);
 
-/* 1 to 65535 timers or counters (another count gives 510), masked with 0x33FF, in requests of 54. A failed read leaves
- * what the earlier requests gave, unmasked. */
+/* 1 to 65535 timers or counters (another count gives 510), masked with 0x33FF as by MPI_A_ReadTimer, in requests of
+ * 54. A failed read leaves what the earlier requests gave, unmasked. */
 TQ4_API bool MPI_QRX_ReadTimer(int id, unsigned short first, TQ4_ULONG count, unsigned short* values,
                                unsigned short* error);
 TQ4_API bool MPI_QRX_ReadCounter(int id, unsigned short first, TQ4_ULONG count, unsigned short* values,

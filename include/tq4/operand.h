@@ -8,8 +8,10 @@
 
 #include "tq4/types.h"
 
-/* Operand codes. Their second hex digit, which stands for a width elsewhere (0 bit, 1 byte, 2 word, 3 double word), may
- * be any of those here and is ignored: only `Breite` counts, and a list always moves whole bytes. */
+/* Operand codes. Their second hex digit stands for a width elsewhere (0 bit, 1 byte, 2 word, 3 double word). Here it
+ * may be any of those four and is ignored, since only `Breite` counts and a list always moves whole bytes: 0x7001,
+ * 0x7201 and 0x7301 name a DB as 0x7101 does. A peripheral code takes 1 to 3 there; timers and counters take only
+ * their codes below. */
 enum TQ4_OPERAND_CODE {
   TQ4_FLAGS = 0x0101,
   TQ4_INPUTS = 0x1101,

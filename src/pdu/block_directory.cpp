@@ -12,8 +12,9 @@ constexpr std::size_t kEntrySize = 4;
 std::optional<BlockCounts> Auswerten_AnzahlBausteineImAG(Bytes answer) {
   using enum BlockType;
   BlockCounts counts{{{OB, 0}, {FB, 0}, {FC, 0}, {DB, 0}, {SDB, 0}, {SFC, 0}, {SFB, 0}}};
+  // The CPU announces exactly its seven entries: any other length, 0 as well, gives no counts.
   const std::optional<DataPart> data = dataPartOf(answer);
-  if (!data || data->payload().size() != counts.size() * kEntrySize) {
+  if (!data || data->announcedLength != counts.size() * kEntrySize) {
     return std::nullopt;
   }
   ByteReader in{data->payload()};

@@ -69,7 +69,8 @@ bool S7_BefehlAufrufUmgebungZusammenstellen(ByteWriter& out, const TAufrufUmgebu
 bool S7_BausteinstatusBefehlZusammenstellen(ByteWriter& request, Bytes jobTemplate, const Watch& watch,
                                             std::string_view block, const TAufrufUmgebungStruct& environment);
 
-// `dataOnly`: the bytes are not a whole answer but the length of its data and the data.
+// `dataOnly`: the bytes are not a whole answer but the length of its data and the data. Data of length 0 mark every
+// statement not valid.
 bool S7_BausteinstatusDatenAuswerten(Bytes answer, const Watch& watch, bool dataOnly);
 
 struct OperandKind {

@@ -6,13 +6,19 @@
 namespace tq4::pdu {
 namespace {
 
+// A host's buffer begins with the length of the data, as a push carries it.
 std::optional<Bytes> dataOf(Bytes answer, bool dataOnly) {
-  if (!dataOnly) {
-    return jobDataAt(answer, jobPduOffset(answer).value_or(kAdapterHeadSize) + kReturnCode);
-  }
+  const std::size_t pdu = jobPduOffset(answer).value_or(kAdapterHeadSize);
+  const std::size_t lengthAt = dataOnly ? 0 : pdu + kJobDataLength;
   ByteReader in{answer};
-  const std::size_t length = in.u16At(0);
-  return in.ok() ? announcedData(in.from(sizeof(std::uint16_t)), length) : std::nullopt;
+  const std::size_t length = in.u16At(lengthAt);
+  const std::optional<Bytes> data =
+      dataOnly ? announcedData(in.from(sizeof(std::uint16_t)), length) : jobDataAt(answer, pdu + kReturnCode);
+  if (!in.ok() || !data) {
+    return std::nullopt;
+  }
+  // The CPU announces no data when it has executed none of the statements, whatever bytes stand behind the length.
+  return length == 0 ? Bytes{} : *data;
 }
 
 void readRegisters(ByteReader& in, RequestWord word, Statement& statement) {

@@ -12,8 +12,9 @@ constexpr std::size_t kHeadSize = 9;
 constexpr std::size_t kIdSize = 3;
 
 std::optional<Bytes> stackOf(Bytes answer) {
+  // Unlike other data, a stack must say its length. The block stack's entries end only there, as no count tells them
+  // from what trails them; the local data carry a count, and it must not reach beyond that length either.
   const std::optional<DataPart> data = dataPartOf(answer);
-  // Unlike other data, a stack must say its length: its entries carry no count to tell them from what trails them.
   if (!data || data->announcedLength == 0) {
     return std::nullopt;
   }
@@ -111,8 +112,7 @@ std::optional<LocalStack> LStackDatenAuswerten(Bytes answer) {
   ByteReader in{*data};
   const std::optional<std::string> block = blockAt(in, kHeadSize);
   in.skip(kByteCount);
-  const std::size_t count = in.u16();
-  const Bytes bytes = in.bytes(std::min(count, in.remaining()));
+  const Bytes bytes = in.bytes(in.u16());
   if (!block || !in.ok()) {
     return std::nullopt;
   }

@@ -31,9 +31,10 @@ bool UStackDatenAuswerten(Bytes answer, InterruptStack& stack);
 
 struct LocalStack {
   std::string block;
-  std::vector<std::uint8_t> data;  // as much of it as the data part holds
+  std::vector<std::uint8_t> data;  // as many bytes as the stack's count gives
 };
 
+// None when the data part ends before the local data that its count gives.
 std::optional<LocalStack> LStackDatenAuswerten(Bytes answer);
 
 }  // namespace tq4::pdu

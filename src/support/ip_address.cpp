@@ -86,4 +86,9 @@ bool IPAdresseNormieren(char* text) {
   return true;
 }
 
+bool normalisedToHost(char* text) {
+  IPAdresseNormieren(text);
+  return text != nullptr && parseHostAddress(text).has_value();
+}
+
 }  // namespace tq4

@@ -28,4 +28,7 @@ std::string toText(const Ipv4Address& address);
 // is written only when it changes, so a clean string literal is safe. False, and untouched, with fewer than four parts.
 bool IPAdresseNormieren(char* text);
 
+// IPAdresseNormieren(), and then whether the text names a host: an opener refuses one that does not.
+bool normalisedToHost(char* text);
+
 }  // namespace tq4

@@ -1,5 +1,6 @@
 // The connect requests carry slot + 32 x rack in one byte, so a larger rack or slot would reach another CPU.
 #include <functional>
+#include <map>
 
 #include "api/services.h"
 #include "core/instances.h"
@@ -61,6 +62,26 @@ TEST_P(Services, ARackOrSlotThatWouldReachAnotherCpuIsRefusedBeforeAnythingIsSen
   EXPECT_EQ(call(MPI_V2_MPI_AGKomprimieren), kDone);  // still connected
   MPI_DLL_ROUTING_STRUCT largest{31, 7, 5, "", 1, 2, 1};
   EXPECT_TRUE(MPI_V2_MPIRoutingStructUebernehmen(id, &largest));
+}
+
+// Such a text would otherwise open, and fail only at the connect.
+TEST_P(Services, AnOpenerRefusesAnIpTextThatNamesNoHostAndKeepsTheConnectionItHas) {
+  const std::map<unsigned short, std::function<int(char* ip)>> openers{
+      {TQ4_ISO_ON_TCP, [this](char* ip) { return MPI_V2_VerbindungZuCPAufbauen_ZRT_RFC1006(id, ip, 2, 0); }},
+      {TQ4_NETLINK, [this](char* ip) { return MPI_V2_VerbindungZuNetLinkAufbauen(id, ip); }},
+      {TQ4_NETLINK_PRO, [this](char* ip) { return MPI_V2_VerbindungZuNetLinkProAufbauen(id, ip); }},
+  };
+  const auto open = openers.find(GetParam().kind);
+  if (open == openers.end()) {
+    GTEST_SKIP() << "its opener takes no IP text";
+  }
+  const unsigned short alive = MPI_V2_GetKommunikationAlive(id);
+  for (const char* text :
+       {"300.1.1.1", "300.001.1.1", "10.0.0.-1", "10.0.1", "0.0.0.0", "255.255.255.255", "localhost", ""}) {
+    EXPECT_EQ(open->second(Name{text}), 510) << text;
+  }
+  EXPECT_EQ(MPI_V2_GetKommunikationAlive(id), alive);
+  EXPECT_EQ(call(MPI_V2_MPI_AGKomprimieren), kDone);
 }
 
 }  // namespace

@@ -117,6 +117,10 @@ TEST_F(Flat, AFailedOpenerLeavesNoConnection) {
     EXPECT_EQ(error_, 510);
     EXPECT_EQ(id_, -1);
   }
+  char noHost[] = "300.1.1.1";
+  EXPECT_FALSE(MPI6_OpenTcpIp(&id_, noHost, 2, &error_));
+  EXPECT_EQ(error_, 510);
+  EXPECT_EQ(id_, -1);
   EXPECT_FALSE(MPI6_OpenTcpIp(nullptr, address, 2, &error_));
   EXPECT_FALSE(MPI6_OpenTcpIp(&id_, address, 2, nullptr));
   EXPECT_THAT(liveInstances(), IsEmpty());

@@ -205,10 +205,10 @@ TEST_F(Stacks, EndWhereTheirDataPartEnds) {
   }
 }
 
-TEST_F(Stacks, LocalDataAreNoMoreThanArrived) {
+TEST_F(Stacks, LocalDataAreAsManyAsTheirCountOrNone) {
   const auto evaluate = [](const char* contents) { return pdu::LStackDatenAuswerten(stackOf(contents).bytes()); };
   EXPECT_THAT(evaluate("0E000A EEEE 0002 1122 33"), Optional(FieldsAre("FB010", ElementsAre(0x11, 0x22))));
-  EXPECT_THAT(evaluate("0E000A EEEE 0100 11"), Optional(FieldsAre("FB010", ElementsAre(0x11))));
+  EXPECT_EQ(evaluate("0E000A EEEE 0100 11"), std::nullopt);
   EXPECT_THAT(evaluate("0E000A EEEE 0000"), Optional(FieldsAre("FB010", ElementsAre())));
   EXPECT_FALSE(evaluate("0E000A EEEE 00"));
 }

@@ -43,6 +43,21 @@ TEST(IpAddress, NormalisingRewritesInPlace) {
   EXPECT_FALSE(IPAdresseNormieren(nullptr));
 }
 
+// An opener judges the text as it will use it.
+TEST(IpAddress, AnOpenerTakesATextThatNamesAHostOnceNormalised) {
+  const struct {
+    std::string text;
+    bool taken;
+  } cases[] = {
+      {"192.168.000.010", true}, {"10.0.0.1.5", true},          {".10..0.0.1.", true}, {"300.1.1.1", false},
+      {"10.0.0.-01", false},     {"10.0.0.04294967297", false}, {"0.0.0.0", false},    {"010.0.1", false},
+  };
+  for (auto each : cases) {
+    EXPECT_EQ(normalisedToHost(each.text.data()), each.taken) << each.text;
+  }
+  EXPECT_FALSE(normalisedToHost(nullptr));
+}
+
 TEST(IpAddress, NormalisingLeavesACleanLiteralUnwritten) {
   EXPECT_TRUE(IPAdresseNormieren(const_cast<char*>("192.168.0.10")));
 }

@@ -8,7 +8,8 @@
 extern "C" {
 #endif
 
-/* 0x59 gives 59. False for a digit above 9; the result then holds the tens if those were valid, else 0. */
+/* 0x59 gives 59. False for a digit above 9; the result is then ten times the high digit if that one is valid (0x5A
+ * gives 50), else 0 (0xA1 gives 0). */
 TQ4_API bool MPI6_BcdToDecimal(uint8_t bcd, uint8_t* result);
 
 /* 59 gives 0x59. False, with the result untouched, for a value above 99. */

@@ -9,10 +9,10 @@ extern "C" {
 #endif
 
 /* Opens an ISO-on-TCP connection (port 102) to the CPU in `slot` of rack 0, with time-outs of 3 s, and gives its id.
- * MPI_A_KommuZumAGAufbauen comes next. The call does not wait for TCP, so a wrong address shows only there.
- * Leading zeros in `ipAddress` are removed in place; a text without any is not written to.
- * On failure `id` is -1 and nothing is left to close. Error words: 510 (`slot` outside 0..31), 581 to 585, 1000 (100
- * connections exist). */
+ * MPI_A_KommuZumAGAufbauen comes next. The call does not wait for TCP, so an address where no CPU answers shows only
+ * there. Leading zeros in `ipAddress` are removed in place; a text without any is not written to.
+ * On failure `id` is -1 and nothing is left to close. Error words: 510 (`slot` outside 0..31, or a text that names no
+ * host, such as "300.1.1.1"), 581 to 585, 1000 (100 connections exist). */
 TQ4_API bool MPI_A_Einleitung_TCP_IP_Direct(int32_t* id, char* ipAddress, int32_t slot, uint16_t* error);
 
 /* Opens COM `comNumber` (1..49) at 19200, 38400, 57600 or 115200 bit/s, lets the PC adapter on it join its bus as
@@ -35,14 +35,14 @@ TQ4_API bool MPI_A_EinleitungAndSetTimeOut_RS232(int32_t* id, uint16_t comNumber
 TQ4_API bool MPI_A_Einleitung_SimaticNet(int32_t* id, uint16_t* error);
 
 /* Opens the TCP connection to a NetLink gateway, with time-outs of 3 s; otherwise as MPI_A_Einleitung_TCP_IP_Direct.
- * The gateway keeps its own bus settings, so the two addresses are only stored. Error words: 527 to 529, 536, 537,
- * 1000. */
+ * The gateway keeps its own bus settings, so the two addresses are only stored. Error words: 510, 527 to 529, 536,
+ * 537, 1000. */
 TQ4_API bool MPI_A_Einleitung_NetLink(int32_t* id, char* ipAddress, uint8_t ownAddress, uint8_t highestAddress,
                                       uint16_t* error);
 
 /* The same for a NetLink PRO (port 7777), which joins its bus as station `ownAddress` and finds the baud rate itself.
- * Error words: 593 to 597, 509 (the gateway does not answer), 518, 522, 591, 614, 0x4235, 0x4265 (it cannot join),
- * 1000. */
+ * Error words: 510, 593 to 597, 509 (the gateway does not answer), 518, 522, 591, 614, 0x4235, 0x4265 (it cannot
+ * join), 1000. */
 TQ4_API bool MPI_A_Einleitung_NetLinkPro_TCP_AutoBaud(int32_t* id, char* ipAddress, uint8_t ownAddress,
                                                       uint8_t highestAddress, uint16_t* error);
 
@@ -87,7 +87,9 @@ TQ4_API bool MPI_A_SetZRTRFC1006_SSAP(int32_t id, uint8_t tsap);
  * 2500. False also for an unknown id. */
 TQ4_API bool MPI_A_SetTimeOut_RS232(int32_t id, uint16_t milliseconds);
 
-/* A value other than 0 makes a chunked DB read end with 605 before its next chunk. Always true. */
+/* A value other than 0 makes the next DB read that takes more than one request (MPI_QRX_ReadDBByte, and unless
+ * MPI6_ChangeProtocolTypeForV5Functions is on, MPI_A_ReadDBByte and MPI_A_ReadDBWort) end with 605 before it asks the
+ * PLC anything. That read clears it, and so does a 0; other reads leave it set. Always true. */
 TQ4_API bool MPI_A_SetReadDBCancelVar(int32_t id, uint8_t cancel);
 
 #ifdef __cplusplus

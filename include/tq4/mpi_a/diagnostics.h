@@ -11,8 +11,10 @@ extern "C" {
 /* Room for any text of MPI_A_GetDLLError and MPI_A_GetDLLErrorEng. */
 #define MPI_A_ERROR_TEXT_SIZE 138
 
-/* The German or English text of an error word, in code page 1252; a word without one gives a text that says so.
- * Pass -1 as `id`: the id of a connection selects a smaller table. False, with `text` untouched, for an unknown id. */
+/* The German or English text of an error word, in code page 1252. A word without one, such as 1000 (no connection
+ * could be created), gives "Fehlercode unbekannt (<word>)" or "Error number is unknown!". Pass -1 as `id`: with the id
+ * of a connection the words 544, 591, 599 and 606 to 617 have no text, nor in English 503 and 603 to 605. False, with
+ * `text` untouched, for an unknown id. */
 TQ4_API bool MPI_A_GetDLLError(int32_t id, char* text, uint16_t errorWord);
 TQ4_API bool MPI_A_GetDLLErrorEng(int32_t id, char* text, uint16_t errorWord);
 

@@ -48,7 +48,8 @@ TQ4_API bool MPI_A_WriteDBWort(int32_t id, uint16_t start, uint16_t count, const
                                uint16_t* error);
 
 /* `count` timers or counters from number `first`; at most 64 for a write. Bits 12-13 are a timer's time base. Values
- * that are read are masked with 0x33FF, in requests of 54; a failed read leaves what the earlier requests gave,
+ * that are read are masked with 0x33FF, in requests of 54: the time base and the low ten bits stay, so a hundreds
+ * digit above 3 loses its two upper bits (0x2999 reads as 0x2199). A failed read leaves what the earlier requests gave,
  * unmasked. After MPI6_ChangeProtocolTypeForV5Functions the low 12 bits are converted from and to BCD instead, and
  * error word 720 refuses more than 999 in them. A write does not change `values`. */
 TQ4_API bool MPI_A_ReadTimer(int32_t id, uint16_t first, uint16_t count, uint16_t* values, uint16_t* error);

@@ -67,7 +67,8 @@ TQ4_API bool MPI_V2_KELVANO_NetLinkPro_SetAutoBaudErkennung(int id, unsigned cha
 TQ4_API bool MPI_V2_SetBausteinStatusNichtBearbeitetTimeoutMs(int id, TQ4_ULONG milliseconds);
 TQ4_API bool MPI_V2_ResetBausteinStatusNichtBearbeitetTimeoutMs(int id);
 
-/* Asks a chunked DB read to stop before its next chunk; the read takes the request back when it does. Returns 0. */
+/* The flag of MPI_A_SetReadDBCancelVar: true makes the next DB read that takes more than one request end with 605
+ * before it asks the PLC anything, and that read clears it again; false clears it. Returns 0. */
 TQ4_API int MPI_V2_SetReadDBCancelVar(int id, bool cancel);
 
 /* Forgets the progress callback that an archive transfer was given. */

@@ -39,10 +39,9 @@ unsigned short MPI_V2_GetKommunikationAlive(int id) {
 
 int MPI_V2_VerbindungZuCPAufbauen_ZRT_RFC1006(int id, char* ip, int slot, int rack) {
   return service(id, {ip}, [&](TMPI_V2Class& connection) {
-    if (!namesOneCpu(rack, slot)) {
+    if (!namesOneCpu(rack, slot) || !normalisedToHost(ip)) {
       return int{errors::kBadArgument};
     }
-    IPAdresseNormieren(ip);
     return iso::RFC1006_VerbindungAufbauen(connection, ip, slot, rack);
   });
 }

@@ -13,8 +13,7 @@ namespace {
 
 int openGateway(int id, char* ip, int (*open)(TMPI_V2Class&, std::string_view)) {
   return service(id, {ip}, [&](TMPI_V2Class& connection) {
-    IPAdresseNormieren(ip);
-    return open(connection, ip);
+    return normalisedToHost(ip) ? open(connection, ip) : int{errors::kBadArgument};
   });
 }
 

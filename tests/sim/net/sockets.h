@@ -13,7 +13,10 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <string>
 
 namespace tq4::sim::net {
 
@@ -28,6 +31,17 @@ inline void startSockets() {
   WSAStartup(MAKEWORD(2, 2), &data);
 }
 inline void closeSocket(Socket socket) { closesocket(socket); }
+
+// Why the last socket call failed, in words.
+inline std::string lastFailure() {
+  const int code = WSAGetLastError();
+  char text[256]{};
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                      static_cast<DWORD>(code), 0, text, sizeof text, nullptr);
+  std::string reason{text, length};
+  reason.erase(reason.find_last_not_of("\r\n. ") + 1);
+  return reason.empty() ? "Winsock error " + std::to_string(code) : reason;
+}
 #else
 using Socket = int;
 using IoSize = std::size_t;
@@ -36,6 +50,9 @@ constexpr int kSendFlags = MSG_NOSIGNAL;
 
 inline void startSockets() {}
 inline void closeSocket(Socket socket) { close(socket); }
+
+// Why the last socket call failed, in words.
+inline std::string lastFailure() { return std::strerror(errno); }
 #endif
 
 inline void switchOn(Socket socket, int level, int option) {

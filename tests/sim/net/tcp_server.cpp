@@ -32,8 +32,10 @@ std::intptr_t listenOn(Endpoint& endpoint) {
   socklen_t size = sizeof address;
   if (bind(listener, generic, size) != 0 || listen(listener, SOMAXCONN) != 0 ||
       getsockname(listener, generic, &size) != 0) {
+    const std::string reason = net::lastFailure();
     net::closeSocket(listener);
-    throw std::runtime_error{"cannot listen on " + endpoint.address + ":" + std::to_string(endpoint.port)};
+    throw std::runtime_error{"cannot listen on " + endpoint.address + ":" + std::to_string(endpoint.port) + ": " +
+                             reason};
   }
   endpoint.port = ntohs(address.sin_port);
   return static_cast<std::intptr_t>(listener);

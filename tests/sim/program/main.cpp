@@ -1,6 +1,9 @@
 // tq4_simulator: a simulated CPU behind the device of one transport, for hosts to be tried against.
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,20 +89,37 @@ const std::map<std::string, Device (*)(Cpu&)> kDevices{
 #endif
 };
 
-bool runsSuccessfully(Arguments command) {
+// Why the program did not run to a good end, if it did not.
+std::optional<std::string> failureOf(Arguments command) {
+  const std::string program = command.front();
   std::vector<char*> words;
   for (std::string& word : command) {
     words.push_back(word.data());
   }
   words.push_back(nullptr);
 #ifdef _WIN32
-  return _spawnvp(_P_WAIT, words[0], words.data()) == 0;
+  const auto exitCode = _spawnvp(_P_WAIT, words[0], words.data());
+  if (exitCode == -1) {
+    return "cannot run " + program + ": " + std::strerror(errno);
+  }
 #else
   pid_t child = 0;
   int status = 0;
-  return posix_spawnp(&child, words[0], nullptr, nullptr, words.data(), environ) == 0 &&
-         waitpid(child, &status, 0) == child && status == 0;
+  if (const int error = posix_spawnp(&child, words[0], nullptr, nullptr, words.data(), environ); error != 0) {
+    return "cannot run " + program + ": " + std::strerror(error);
+  }
+  if (waitpid(child, &status, 0) != child) {
+    return "lost " + program + ": " + std::strerror(errno);
+  }
+  if (WIFSIGNALED(status)) {
+    return program + " crashed: " + strsignal(WTERMSIG(status));
+  }
+  const int exitCode = WEXITSTATUS(status);
 #endif
+  if (exitCode != 0) {
+    return program + " ended with exit code " + std::to_string(exitCode);
+  }
+  return std::nullopt;
 }
 
 void serveUntilEnter(const Arguments& address) {
@@ -112,12 +132,25 @@ void serveUntilEnter(const Arguments& address) {
   std::getchar();
 }
 
-// A port that is taken, or that only a privileged user may open, is what usually stops a device.
-std::optional<Device> startDevice(const std::string& transport, Cpu& cpu) {
+// A port that is taken, or that only a privileged user may open, is what usually stops a device. In a network
+// namespace of one's own, port 102 is free, and anyone may open it.
+std::optional<Device> startDevice(const Arguments& commandLine, Cpu& cpu) {
+  const std::string& transport = commandLine.at(1);
   try {
     return kDevices.at(transport)(cpu);
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "tq4_simulator: the %s device cannot start: %s\n", transport.c_str(), failure.what());
+    std::string hint;
+#ifndef _WIN32
+    if (transport == "flat") {
+      hint = "; run it as the README does: unshare -rn sh -c 'ip link set lo up &&";
+      for (const std::string& word : commandLine) {
+        hint += " " + word;
+      }
+      hint += "'";
+    }
+#endif
+    std::fprintf(stderr, "tq4_simulator: the %s device cannot start: %s%s\n", transport.c_str(), failure.what(),
+                 hint.c_str());
     return std::nullopt;
   }
 }
@@ -136,17 +169,35 @@ int usage() {
   return 2;
 }
 
+// The simulator takes no options; those of the program follow its name.
+std::optional<std::string> mistakeIn(const Arguments& arguments) {
+  for (std::size_t index = 0; index < std::min<std::size_t>(arguments.size(), 2); ++index) {
+    if (arguments[index].starts_with('-')) {
+      return "unknown option " + arguments[index];
+    }
+  }
+  if (!kDevices.contains(arguments.front())) {
+    return "unknown transport " + arguments.front();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || !kDevices.contains(argv[1])) {
+  const Arguments commandLine{argv, argv + argc};
+  if (argc < 2) {
+    return usage();
+  }
+  if (const std::optional<std::string> mistake = mistakeIn({argv + 1, argv + argc})) {
+    std::fprintf(stderr, "tq4_simulator: %s\n", mistake->c_str());
     return usage();
   }
   Cpu cpu;
   cpu.stopLogging();
   cpu.putDb(1, Buffer(256));
   cpu.putDb(2, Buffer(1024));
-  const std::optional<Device> device = startDevice(argv[1], cpu);
+  const std::optional<Device> device = startDevice(commandLine, cpu);
   if (!device) {
     return EXIT_FAILURE;
   }
@@ -159,7 +210,10 @@ int main(int argc, char** argv) {
       command.emplace_back(argv[1]);
     }
     command.insert(command.end(), device->address.begin(), device->address.end());
-    succeeded = runsSuccessfully(command);
+    if (const std::optional<std::string> failure = failureOf(command)) {
+      std::fprintf(stderr, "tq4_simulator: %s\n", failure->c_str());
+      succeeded = false;
+    }
   }
 
   for (const std::string& violation : cpu.violations()) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -53,17 +54,50 @@ class Occupant {
 // Only in a network of its own may the test hold port 102 without taking it from anyone.
 using Simulator = PrivateNetworkTest;
 
-TEST_F(Simulator, ADeviceWhosePortIsTakenEndsItWithOneLineAndExitCode1) {
-  const std::pair<const char*, std::uint16_t> cases[]{{"flat", 102}, {"netlink", 1099}, {"netlinkpro", 7777}};
-  for (const auto& [transport, port] : cases) {
+TEST_F(Simulator, ADeviceWhosePortIsTakenEndsItWithOneLineThatSaysWhyAndExitCode1) {
+  const std::string inUse = ": Address already in use";
+  const struct {
+    const char* transport;
+    std::uint16_t port;
+    std::string hint;
+  } cases[]{
+      {"flat", 102, "; run it as the README does: unshare -rn sh -c 'ip link set lo up && " SIMULATOR " flat'"},
+      {"netlink", 1099, ""},
+      {"netlinkpro", 7777, ""},
+  };
+  for (const auto& [transport, port, hint] : cases) {
     const Occupant occupant{port};
     ASSERT_TRUE(occupant.holds()) << port;
     const Outcome outcome = run(transport);
     EXPECT_EQ(outcome.exitCode, 1) << transport;
-    EXPECT_THAT(outcome.errors, testing::MatchesRegex("tq4_simulator: [^\n]*:" + std::to_string(port) + "\n"))
-        << transport;
+    EXPECT_THAT(outcome.errors, testing::StartsWith("tq4_simulator: the " + std::string{transport} + " device"));
+    EXPECT_THAT(outcome.errors, testing::EndsWith(":" + std::to_string(port) + inUse + hint + "\n"));
+    EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << outcome.errors;
   }
   EXPECT_EQ(run("flat").exitCode, 0);
+}
+
+TEST(SimulatorMessages, AMistakeOrAProgramThatCannotRunOrFailsIsNamedInALine) {
+  const struct {
+    const char* arguments;
+    int exitCode;
+    const char* line;
+  } cases[]{
+      {"--verbose tcp", 2, "unknown option --verbose"},
+      {"tcp -v", 2, "unknown option -v"},
+      {"nowhere", 2, "unknown transport nowhere"},
+      {"tcp /no/such/program", 1, "cannot run /no/such/program: No such file or directory"},
+      {"tcp sh -c 'ulimit -c 0; kill -SEGV $$'", 1, "sh crashed: Segmentation fault"},
+      {"tcp false", 1, "false ended with exit code 1"},
+  };
+  for (const auto& [arguments, exitCode, line] : cases) {
+    const Outcome outcome = run(arguments);
+    EXPECT_EQ(outcome.exitCode, exitCode) << arguments;
+    EXPECT_THAT(outcome.errors, testing::StartsWith("tq4_simulator: " + std::string{line} + "\n")) << arguments;
+  }
+  const Outcome success = run("tcp true");
+  EXPECT_EQ(success.exitCode, 0);
+  EXPECT_EQ(success.errors, "");
 }
 
 TEST(SimulatorUsage, IsTheOneThatTheReadmeGives) {
