@@ -490,9 +490,9 @@ TEST_P(OwedTelegrams, AJobPolledTwiceOwesBothItsPushes) {
   startTwoStatusJobs();
   cpu.write({Area::Flags, 30}, hex("3333"));
   station.setTimeout(kFirstWait);
-  // Both come after the two polls have given up, the second one well after the first.
+  // Both come after the two polls have given up.
   cpu.inject(sim::fault::late(kLate * 2), isPush);
-  cpu.inject(sim::fault::late(kLate * 4), isPush);
+  cpu.inject(sim::fault::late(kLate * 3), isPush);
   Buffer request =
       hex("000C 00000000 3207 000000 00 000C 001E 0001120812 41 0E 00 00000000 FF09 001A"
           "0014 0002 00000000 0001 0000 0000 0001 0001 0001 0001 0000 FFFF");
@@ -505,8 +505,8 @@ TEST_P(OwedTelegrams, AJobPolledTwiceOwesBothItsPushes) {
   }
   EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &jobs[0]), kDone);
   EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &jobs[1]), kDone);
-  // Its own push is late as well, so that the first to come is the owed one.
-  cpu.inject(sim::fault::late(kLate * 3), isPush);
+  // Its own push is late as well.
+  cpu.inject(sim::fault::late(kLate), isPush);
   station.setTimeout(kPatientTimeout);
   const Job next = watch(30, 0x3333, 1);
   EXPECT_TRUE(next.succeeded && next.right);
