@@ -35,8 +35,9 @@ TQ4_API short MPI_V2_MPI_GetUStackDatenVomAG(int id, unsigned char level, char* 
                                              TQ4_ULONG* dword44, unsigned short* word50, unsigned char* byte66,
                                              short* error);
 
-/* The local data of the block that the two selectors name to the CPU, into 1000 bytes; `count` is what arrived. An
- * answer that cannot be evaluated (511) sets only `count`, to 0; other failures leave the outputs. */
+/* The local data of the block that the two selectors name to the CPU, into 1000 bytes; `count` is their number of
+ * bytes, as the CPU gives it. An answer that cannot be evaluated (511), among them one that holds fewer bytes than its
+ * count, sets only `count`, to 0; other failures leave the outputs. */
 TQ4_API short MPI_V2_MPI_GetLStackDatenVomAG(int id, unsigned char first, unsigned char second, char* block,
                                              short* count, unsigned char* data, short* error);
 
