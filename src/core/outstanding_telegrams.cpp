@@ -22,12 +22,9 @@ bool Claim::covers(const Claim& other) const {
     return false;
   }
   switch (kind) {
-    case Kind::PlcJob:
-      return true;
-    case Kind::Rest:
-      return sameFunction(job, other.job);
-    case Kind::Push:
-      return anyNumber ? sameFunction(job, other.job) : job == other.job;
+    case Kind::PlcJob: return true;
+    case Kind::Rest: return sameFunction(job, other.job);
+    case Kind::Push: return anyNumber ? sameFunction(job, other.job) : job == other.job;
   }
   return false;
 }
@@ -122,8 +119,9 @@ bool OutstandingTelegrams::payOff(Bytes pdu) {
     came = Claim::pushOf(pdu::jobOf(pdu));
   }
   const auto owed = std::find_if(owed_.begin(), owed_.end(), [&](const Owed& each) {
-    return came && (came->covers(each.what) || (each.what.kind == Claim::Kind::Rest && came->kind == Claim::Kind::Push &&
-                                                sameFunction(each.what.job, came->job)));
+    return came &&
+           (came->covers(each.what) || (each.what.kind == Claim::Kind::Rest && came->kind == Claim::Kind::Push &&
+                                        sameFunction(each.what.job, came->job)));
   });
   if (owed == owed_.end()) {
     return false;
@@ -148,13 +146,11 @@ bool OutstandingTelegrams::admit(Bytes pdu, Awaited awaited) {
   }
   const bool pushOrJob = pdu::isPush(pdu, pdu::kAnyProgramFunction) || pdu::typeOf(pdu) == pdu::Type::Job;
   switch (awaited) {
-    case Awaited::Owed:
-      return false;
+    case Awaited::Owed: return false;
     case Awaited::Answer:
       // They follow their answer: one that comes in front of it is an old one.
       return !pushOrJob;
-    default:
-      return true;
+    default: return true;
   }
 }
 

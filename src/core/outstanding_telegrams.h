@@ -23,7 +23,7 @@ struct Claim {
   enum class Kind : std::uint8_t { Push, Rest, PlcJob };
 
   Kind kind;
-  std::uint16_t job = 0;  // a push's job number; a rest's function has its subfunction in the high byte
+  std::uint16_t job = 0;   // a push's job number; a rest's function has its subfunction in the high byte
   bool anyNumber = false;  // a single shot learns its number only from its answer: any of its function's
 
   static Claim pushOf(std::uint16_t job) { return {Kind::Push, job}; }
@@ -80,9 +80,7 @@ class OutstandingTelegrams {
   bool SteuernVarKontiAntwortAusstehend = false;
   // Whether a poll only waits for the push that an earlier one asked for, rather than ask anew: its kind was left
   // pending, and that push is still due, neither come nor passed over.
-  [[nodiscard]] bool pollWaitsOnly(std::uint16_t job, bool kindPending) const {
-    return kindPending && awaitsPush(job);
-  }
+  [[nodiscard]] bool pollWaitsOnly(std::uint16_t job, bool kindPending) const { return kindPending && awaitsPush(job); }
 
   // Jobs that are over, with the wait that gave up what they owe
 

@@ -20,7 +20,6 @@ using sim::Fault;
 using sim::PduPredicate;
 using sim::View;
 
-
 // The acknowledgement of a request to download.
 bool isDownloadAccepted(View pdu) { return pdu.size() > 12 && pdu[1] == 0x03 && pdu[12] == 0x1A; }
 

@@ -24,13 +24,13 @@ constexpr auto kGrace = OutstandingTelegrams::kLeastGrace;
 
 // What becomes of the telegram that the CPU owes for the first job, and what the host does before the next.
 enum class Fate {
-  Missing,           // and the host has waited the grace out
-  Late,              // within its grace; the next job's telegrams would overtake it
-  BehindAnother,     // behind the answer to a job that cannot take it, or to the end of a continuous job
-  Repeated,          // late, and twice
-  Stray,             // the first job went well, and its last telegram comes again
-  Reconnected,       // missing, and the host connects again
-  CountersReset,     // late, and the host resets the counters over the link that stays up
+  Missing,        // and the host has waited the grace out
+  Late,           // within its grace; the next job's telegrams would overtake it
+  BehindAnother,  // behind the answer to a job that cannot take it, or to the end of a continuous job
+  Repeated,       // late, and twice
+  Stray,          // the first job went well, and its last telegram comes again
+  Reconnected,    // missing, and the host connects again
+  CountersReset,  // late, and the host resets the counters over the link that stays up
 };
 
 struct FateCase {

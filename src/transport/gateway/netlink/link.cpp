@@ -95,7 +95,8 @@ dialog::Received NetLinkLink::receive(Expect expect, std::chrono::microseconds t
     acknowledged_ = false;
     indication_.clear();
     const MutableBytes payload = indication_.bytes(message.payload).written();
-    if (state_.lateAnswers.admit(payload.subspan(std::min(kPduInIndication, payload.size())), connection().outstanding)) {
+    if (state_.lateAnswers.admit(payload.subspan(std::min(kPduInIndication, payload.size())),
+                                 connection().outstanding)) {
       return accept(expect);
     }
     state_.skipped = payload[kPduInIndication - 1];
