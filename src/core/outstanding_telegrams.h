@@ -87,7 +87,6 @@ class OutstandingTelegrams {
   void owe(std::uint16_t job, std::chrono::microseconds wait = {}) { add(Claim::pushOf(job), wait); }
   void oweRest(pdu::Function function, std::chrono::microseconds wait = {}) { add(Claim::restOf(function), wait); }
   void oweJob(std::chrono::microseconds wait = {}) { add(Claim::plcJob(), wait); }
-  [[nodiscard]] bool owesAnything() const { return !owed_.empty(); }
 
   // Before a job goes out: how long what it could take is still owed, at most. None once nothing is owed that it could
   // take; what is past its grace is forgotten here.
