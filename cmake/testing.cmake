@@ -23,14 +23,15 @@ elseif(TQ4_HARNESS)
   add_link_options($<$<BOOL:${TQ4_HAS_LLD}>:-fuse-ld=lld>)
 endif()
 
-# add_test_suite(<name> LABEL <label> [SOURCES <file>...] [LIBRARIES <target>...])
+# add_test_suite(<name> LABEL <label> [SOURCES <file>...] [LIBRARIES <target>...] [EMULATED_FILTER <filter>])
 # One GoogleTest program, <name>_test; without SOURCES it is made of the *.cpp files of the calling folder.
+# EMULATED_FILTER, a GoogleTest filter, limits the run under emulation, where the suite runs in one process.
 # Does nothing unless TQ4_TESTS is on.
 function(add_test_suite name)
   if(NOT TQ4_TESTS)
     return()
   endif()
-  cmake_parse_arguments(SUITE "" "LABEL" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(SUITE "" "LABEL;EMULATED_FILTER" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT SUITE_SOURCES)
     file(GLOB SUITE_SOURCES CONFIGURE_DEPENDS *.cpp)
   endif()
@@ -39,7 +40,11 @@ function(add_test_suite name)
   target_link_libraries(${name}_test PRIVATE ${SUITE_LIBRARIES} tq4_static GTest::gmock_main Threads::Threads)
   if(CMAKE_CROSSCOMPILING)
     # A Wine process is slow to start, so one runs the whole suite.
-    add_test(NAME ${name} COMMAND ${name}_test)
+    set(filter)
+    if(SUITE_EMULATED_FILTER)
+      set(filter "--gtest_filter=${SUITE_EMULATED_FILTER}")
+    endif()
+    add_test(NAME ${name} COMMAND ${name}_test ${filter})
     set_tests_properties(${name} PROPERTIES LABELS ${SUITE_LABEL} TIMEOUT 600)
   else()
     gtest_discover_tests(${name}_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
