@@ -513,8 +513,8 @@ TEST_P(OwedTelegrams, AJobPolledTwiceOwesBothItsPushes) {
 }
 
 // The answer to a B stack request comes after its wait, or only the parts behind it, the last part later than the one
-// before: the answer owes what follows it, and the rest is owed up to its last part, so none of them is the next
-// stack's.
+// before, and the next stack's parts later still. The answer owes what follows it, also where it bears the reference
+// of a later request, and the rest is owed up to its last part: none of them is the next stack's.
 TEST_P(OwedTelegrams, TheRestOfAStackIsOwedUpToItsLastPart) {
   const auto isStackAnswer = [](sim::View pdu) {
     return pdu.size() > 16 && pdu[1] == 0x07 && (pdu[15] & 0xF0) == 0x80 && pdu[16] == 0x04;
@@ -527,13 +527,15 @@ TEST_P(OwedTelegrams, TheRestOfAStackIsOwedUpToItsLastPart) {
     }
     cpu.inject(sim::fault::late(kLate), isPush);
     cpu.inject(sim::fault::late(kLate * 2), isPush);
+    // The next stack's own parts come later still.
+    cpu.inject(sim::fault::late(kLate * 3), isPush);
+    cpu.inject(sim::fault::late(kLate * 3), isPush);
     EXPECT_FALSE(bStack(30).succeeded);
     station.setTimeout(kPatientTimeout);
-    for (const std::uint16_t depth : {std::uint16_t{28}, std::uint16_t{29}}) {
-      const Job next = bStack(depth);
-      EXPECT_TRUE(next.succeeded) << depth;
-      EXPECT_TRUE(next.right) << depth;
-    }
+    // A library that keeps its own time-out may give the next stack up before its late parts come.
+    EXPECT_TRUE(bStack(28).right);
+    const Job again = bStack(29);
+    EXPECT_TRUE(again.succeeded && again.right);
     EXPECT_EQ(cpu.armedFaults(), 0U);
   }
 }

@@ -32,15 +32,18 @@ void LateAnswers::moveCountOn(std::chrono::microseconds now) {
 }
 
 bool LateAnswers::mark(MutableBytes job) {
-  const std::chrono::microseconds now = platform::clock().now();
   reference_ = pdu::referenceOf(job);
   // A request with the bytes of one whose answer was taken could be given that answer again.
   const bool sharesAnAnswer = reference_ < kReferences && answered_.test(reference_);
-  if (due_ && count_ != 0) {
-    heldUntil_[count_] = now + OutstandingTelegrams::graceAfter(now - sentAt_);
-  }
   if (due_ || sharesAnAnswer) {
+    // The clock is read only here: the time since it was last read is at least the wait that gave the request up, so
+    // the count is held at least as long as its answer may come.
+    const std::chrono::microseconds now = platform::clock().now();
+    if (due_ && count_ != 0) {
+      heldUntil_[count_] = now + OutstandingTelegrams::graceAfter(now - sentAt_);
+    }
     moveCountOn(now);
+    sentAt_ = now;
   }
   if (count_ != 0) {
     ByteWriter::patching(job).u8At(kCount, count_);
@@ -48,7 +51,6 @@ bool LateAnswers::mark(MutableBytes job) {
   if (reference_ < kReferences) {
     answered_.reset(reference_);
   }
-  sentAt_ = now;
   return std::exchange(due_, true);
 }
 
@@ -62,16 +64,10 @@ bool LateAnswers::admit(MutableBytes pdu, OutstandingTelegrams& outstanding) {
     return outstanding.admit(pdu, expected_);
   }
   const std::uint16_t reference = pdu::referenceOf(pdu);
-  const bool repeated = reference < kReferences && answered_.test(reference);
-  if (repeated && (reference != reference_ || expected_ == Expect::Owed)) {
-    return false;
-  }
-  if (count_ != 0 && ByteReader{pdu}.u8At(kCount) != count_) {
-    outstanding.noteLateAnswer(pdu);
-    return false;
-  }
-  // Nothing that a settling wait awaits is an answer.
-  if (expected_ == Expect::Owed) {
+  // A request that failed leaves its reference to the next, so an answer that looks repeated may be a late one, which
+  // still announces what follows it. Nothing that a settling wait awaits is an answer.
+  const bool repeated = reference < kReferences && answered_.test(reference) && reference != reference_;
+  if (repeated || (count_ != 0 && ByteReader{pdu}.u8At(kCount) != count_) || expected_ == Expect::Owed) {
     outstanding.noteLateAnswer(pdu);
     return false;
   }

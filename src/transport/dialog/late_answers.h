@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/clock.h"
 #include "transport/dialog/link.h"
 
 namespace tq4::dialog {
@@ -22,6 +23,8 @@ namespace tq4::dialog {
 // Pushes and jobs of the PLC carry neither: OutstandingTelegrams passes over those that belong to another job.
 class LateAnswers {
  public:
+  LateAnswers() : sentAt_{platform::clock().now()} {}
+
   // To be called with each job just before it is sent. True when the job before it was abandoned.
   bool mark(MutableBytes job);
   // To be called before each wait.
@@ -46,7 +49,7 @@ class LateAnswers {
   std::uint8_t count_ = 0;  // in byte 5
   bool due_ = false;        // the PLC still owes something for the last job
   std::uint16_t reference_ = 0;
-  std::chrono::microseconds sentAt_{};
+  std::chrono::microseconds sentAt_;  // when the clock was last read, before a request
   Expect expected_ = Expect::Answer;
 };
 
