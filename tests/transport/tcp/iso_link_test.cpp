@@ -153,22 +153,21 @@ TEST_F(Iso, ALateAnswerIsNotTakenForTheNextOne) {
   EXPECT_THAT(cpu.received().back(), IsHex("3201 00 0000 00 ..."));
 }
 
-// The CPU holds the answer to a read or a write back for a round of byte 5, while other requests go out, some given up
-// and some with a reference of their own, and sends it just before the answer to the last of them, whose bytes 2-5 it
-// would match if byte 5 had come round to its count again.
+// The CPU holds the answer to a read or a write back for a round of byte 5, while other requests go out, some with a
+// reference of their own, and sends it just before the answer to the last of them, whose bytes 2-5 it would match if
+// byte 5 had come round to its count again. Requests given up in between are the unit test's.
 TEST_F(Iso, AnAnswerHeldBackForARoundOfCountsIsNotTaken) {
   const struct {
     unsigned requests;
-    unsigned givenUp;
     unsigned ownReference;  // requests that do not move the count on
     bool write;
-  } cases[] = {{255, 0, 0, false}, {256, 0, 1, false}, {258, 100, 3, false}, {255, 0, 0, true}, {256, 0, 1, true}};
+  } cases[] = {{255, 0, false}, {256, 1, false}, {258, 3, false}, {255, 0, true}, {256, 1, true}};
   const auto written = [&](std::uint8_t value) {
     std::uint16_t error = 0;
     return MPI6_WriteByte(id, 'M', 9, &value, 1, 0, &error);
   };
-  for (const auto& [requests, givenUp, ownReference, write] : cases) {
-    SCOPED_TRACE(testing::Message() << requests << " requests, " << givenUp << " given up, a write: " << write);
+  for (const auto& [requests, ownReference, write] : cases) {
+    SCOPED_TRACE(testing::Message() << requests << " requests, a write: " << write);
     station.reconnect();
     ASSERT_EQ(flag(3), 0x44);
     station.setTimeout(std::chrono::milliseconds{1});
@@ -178,13 +177,9 @@ TEST_F(Iso, AnAnswerHeldBackForARoundOfCountsIsNotTaken) {
     } else {
       EXPECT_EQ(flag(0), -509);
     }
-    for (unsigned request = 1; request <= givenUp; ++request) {
-      cpu.inject(drop());
-      EXPECT_EQ(flag(2), -509);
-    }
     station.setTimeout(kPatientTimeout);
-    for (unsigned request = givenUp + 1; request < requests; ++request) {
-      if (request > givenUp + 1 && request <= givenUp + 1 + ownReference) {
+    for (unsigned request = 1; request < requests; ++request) {
+      if (request > 1 && request <= 1 + ownReference) {
         ASSERT_EQ(call(MPI_V2_MPI_AGKomprimieren), kDone);
       } else {
         ASSERT_EQ(flag(3), 0x44);
