@@ -19,9 +19,13 @@ hosted::HostedLink::Fetched BrentaLink::fetch(dialog::Expect expect, std::chrono
                         callBrenta(&BrentaFunktionen::BRNReceive, state_.BrentaAdapterHandle, state_.BrentaLinienHandle,
                                    milliseconds, maximum, &length, buffer_.data()) &&
                         length >= 0 && length <= maximum;
-  if (expect == dialog::Expect::Owed && (!received || length == 0)) {
-    // What it then finds, the job that follows finds itself.
+  if (expect == dialog::Expect::Owed && received && length == 0) {
     return {{Outcome::Silent}};
+  }
+  // A failed wait for what is owed has either waited out the grace that it was given or found the line broken, which
+  // the job that follows then finds itself.
+  if (expect == dialog::Expect::Owed && !received) {
+    return {Outcome::of(false)};
   }
   if (expect == dialog::Expect::CyclicPush && (!received || length == 0)) {
     // A failure ends the poll as a wrong push does, with its reference used up.

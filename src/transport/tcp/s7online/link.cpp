@@ -94,10 +94,9 @@ bool S7OnlineLink::transmit(MutableBytes pdu) {
 }
 
 hosted::HostedLink::Fetched S7OnlineLink::fetch(dialog::Expect expect, std::chrono::milliseconds timeout) {
-  // The data of a cycle need not have been pushed yet, nor what is owed, so a wait for them that SIMATIC NET turns
-  // down, or ends with an error, has found nothing. Without an open access point the connection is gone.
-  const bool mayNotCome = expect == dialog::Expect::CyclicPush || expect == dialog::Expect::Owed;
-  const Outcome noPdu = mayNotCome ? Outcome{Outcome::Silent} : Outcome::of(false);
+  // The data of a cycle need not have been pushed yet, so a wait for them that SIMATIC NET turns down, or ends with an
+  // error, has found nothing. Without an open access point the connection is gone.
+  const Outcome noPdu = expect == dialog::Expect::CyclicPush ? Outcome{Outcome::Silent} : Outcome::of(false);
   Block& request = state_.S7OnlineEmpfangsblock;
   if (S7Online_AnforderungsblockSenden(request) != 0) {
     return {isOpen() ? noPdu : Outcome::of(false)};
