@@ -38,6 +38,8 @@ struct Fault {
   std::chrono::milliseconds delay{0};
   // How many requests a PDU held until a request waits for.
   unsigned requests = 1;
+  // A copy of the PDU, changed so, goes out in front of it.
+  Rewrite copyInFront;
 
   // For the front, once it has put the PDU into its frame. A segment size of 0 sends the frame in one piece.
   Rewrite rewriteFrame;
@@ -80,6 +82,8 @@ inline Fault askAgain() { return {.delivery = Fault::Delivery::AskedAgain}; }
 inline Fault repeat() { return {.delivery = Fault::Delivery::Twice}; }
 // It goes out now, and once more on Cpu::release(), as from a network that held a copy back.
 inline Fault repeatOnRelease() { return {.delivery = Fault::Delivery::TwiceOnRelease}; }
+// As from a CPU that first sends the telegram of another job, which the change makes of a copy.
+inline Fault precededBy(Rewrite change) { return {.copyInFront = std::move(change)}; }
 inline Fault drop() { return {.delivery = Fault::Delivery::Dropped}; }
 inline Fault closeConnection() { return {.delivery = Fault::Delivery::ConnectionClosed}; }
 inline Fault rewriteFrame(Rewrite change) { return {.rewriteFrame = std::move(change)}; }

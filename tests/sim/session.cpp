@@ -81,6 +81,11 @@ bool Session::enqueue(Buffer pdu) {
   if (refused) {
     pdu = refusalInPlaceOf(pdu, fault.errorWord);
   }
+  if (fault.copyInFront) {
+    Buffer copy = pdu;
+    fault.copyInFront(copy);
+    queue_.push_back({std::move(copy), Fault{}, std::chrono::steady_clock::now(), cpu_.releases_, requests_});
+  }
   if (fault.rewritePdu) {
     fault.rewritePdu(pdu);
   }

@@ -72,7 +72,7 @@ Reply BrentaServer::serveLine(const Words& words, const Buffer& data) {
 Reply BrentaServer::receive(Line& line, std::chrono::milliseconds timeout, std::size_t maximum) {
   std::optional<Outgoing> next = line.channel.next(std::min(timeout, calls_.patience.load()));
   if (!next) {
-    return {line.answerDue || line.channel.broken() ? CallServer::kFailure : 0};
+    return {line.answerDue || line.channel.broken() || failsWhenSilent ? CallServer::kFailure : 0};
   }
   line.answerDue = false;
   if (next->rewriteFrame) {

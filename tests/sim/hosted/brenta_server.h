@@ -1,6 +1,7 @@
 // The Brenta communication server, behind the stand-in for its client library. Every line leads to the one CPU.
 #pragma once
 
+#include <atomic>
 #include <set>
 
 #include "sim/hosted/call_server.h"
@@ -13,6 +14,8 @@ class BrentaServer {
   explicit BrentaServer(Cpu& cpu);
 
   CallServer& calls() { return calls_; }
+  // As some servers do, a receive that times out fails, rather than give a PDU of length 0 when no answer is due.
+  std::atomic<bool> failsWhenSilent{false};
   // Clients, adapters and lines.
   std::size_t openHandles();
 

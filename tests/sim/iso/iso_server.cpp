@@ -47,7 +47,10 @@ void IsoServer::serve(TcpPeer& peer) {
   for (Buffer input; peer.receive(input) && !startsWithGarbage(input);) {
     while (const std::optional<Buffer> frame = takeFrame(input)) {
       if (isConnectionRequest(*frame)) {
-        session.emplace(cpu_);
+        // A CPU asked to connect again over the same TCP connection still sends what it owes for earlier jobs.
+        if (!session) {
+          session.emplace(cpu_);
+        }
         peer.send(confirm(*frame));
       } else if ((*frame)[kTpduTypeAt] != kData || !session) {
         return;

@@ -94,7 +94,9 @@ int confirmConnection(TMPI_V2Class& connection) {
 
 int NetLink_KommunikationZumAGAufbauen(TMPI_V2Class& connection, CpuLocation location, ErrorWord& error) {
   error = 0;
+  // The gateway ends its connection to the CPU, if it had one, and opens a new one, which owes nothing.
   connection.state<NetLinkState>().restartNumbering();
+  connection.outstanding = {};
   if (const int result = takeSap(connection); result != 0) {
     return result;
   }

@@ -139,6 +139,8 @@ void leaveBus(TMPI_V2Class& connection) {
 }
 
 int NetLinkPro_KommunikationZumAGAufbauen(TMPI_V2Class& connection, CpuLocation location, ErrorWord& error) {
+  // The gateway ends its connection to the CPU, if it had one, and opens a new one, which owes nothing.
+  connection.outstanding = {};
   const int result = mpi::connect(
       connection, location,
       {NetLinkPro_AktionszaehlerRuecksetzen, NetLinkPro_Unbekannt1, NetLinkPro_PDUFestlegen, leaveBus}, error);
