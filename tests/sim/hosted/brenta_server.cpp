@@ -68,11 +68,11 @@ Reply BrentaServer::serveLine(const Words& words, const Buffer& data) {
   return {};
 }
 
-// A missing answer is a failure; a missing push is a PDU of length 0.
+// A missing answer is a failure; a missing push is a PDU of length 0, unless the server fails every empty wait.
 Reply BrentaServer::receive(Line& line, std::chrono::milliseconds timeout, std::size_t maximum) {
   std::optional<Outgoing> next = line.channel.next(std::min(timeout, calls_.patience.load()));
   if (!next) {
-    return {line.answerDue || line.channel.broken() ? CallServer::kFailure : 0};
+    return {line.answerDue || line.channel.broken() || failsEveryTimeout ? CallServer::kFailure : 0};
   }
   line.answerDue = false;
   if (next->rewriteFrame) {

@@ -15,6 +15,8 @@ class BrentaServer {
   CallServer& calls() { return calls_; }
   // Clients, adapters and lines.
   std::size_t openHandles();
+  // Some servers report every wait that ends empty as a failure, also where no answer was due.
+  std::atomic<bool> failsEveryTimeout{false};
 
  private:
   struct Line {
