@@ -117,19 +117,7 @@ class OwedCases : public HostJobs {
 };
 
 TEST_P(OwedCases, NoJobTakesWhatTheCpuSendsForAnother) {
-  const Trap laterStill{sim::fault::late(kLate), isPush};
-  std::vector<Row> rows = {
-      {.name = "a late push twice, then a single shot",
-       .firstFaults = {{sim::fault::lateTwice(kLate), isPush}},
-       .first = [&] { return singleShot(10, 0x1111); },
-       .nextFaults = {laterStill},
-       .next = [&] { return singleShot(20, 0x2222); }},
-      {.name = "a late push twice, then a poll",
-       .firstFaults = {{sim::fault::lateTwice(kLate), isPush}},
-       .first = [&] { return watch(10, 0x1111, 1); },
-       .nextFaults = {laterStill},
-       .next = [&] { return watch(20, 0x2222, 3); }},
-  };
+  std::vector<Row> rows;
 
   // A job is polled and its push is due; the CPU gives a single shot the job's number, and pushes both at once.
   Watch running{10};

@@ -61,7 +61,6 @@ Fault faultFor(Fate fate) {
   return {};
 }
 
-bool isLastPush(sim::View pdu) { return isPush(pdu) && pdu.size() > 19 && pdu[19] == 0; }
 // The CPU's last job of a download, which ends it.
 bool isEndingJob(sim::View pdu) { return pdu.size() > 10 && pdu[1] == 0x01 && pdu[10] == 0x1C; }
 
@@ -69,8 +68,6 @@ bool isEndingJob(sim::View pdu) { return pdu.size() > 10 && pdu[1] == 0x01 && pd
 struct Row {
   std::function<Job()> first;
   std::function<Job()> next;
-  // How many of the first job's telegrams are owed.
-  int owedTelegrams = 1;
   sim::PduPredicate owedTelegram = isPush;
   // The telegram that comes again when the first job has gone well.
   sim::PduPredicate lastTelegram = isPush;
@@ -139,12 +136,10 @@ class OwedTelegrams : public HostJobs {
       }
       SCOPED_TRACE(name);
       station.setTimeout(kFirstWait);
-      for (int telegram = 0; telegram < row.owedTelegrams; ++telegram) {
-        cpu.inject(faultFor(fate), fate == Fate::Stray ? row.lastTelegram : row.owedTelegram);
-      }
+      cpu.inject(faultFor(fate), fate == Fate::Stray ? row.lastTelegram : row.owedTelegram);
       // The next job's own telegrams are late as well, so that the first to come is the owed one.
       const bool nextIsLate = row.nextLate && (fate == Fate::Late || fate == Fate::CountersReset);
-      for (int telegram = 0; nextIsLate && telegram < row.owedTelegrams; ++telegram) {
+      if (nextIsLate) {
         cpu.inject(sim::fault::late(kLate), row.owedTelegram);
       }
       const Job first = row.first();
@@ -180,76 +175,6 @@ class OwedTelegrams : public HostJobs {
     }
   }
 };
-
-Buffer dbWith(std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {
-  Buffer db(40);
-  for (const auto& [address, value] : bytes) {
-    db.at(address) = value;
-  }
-  return db;
-}
-
-TEST_P(OwedTelegrams, ASingleShotGetsItsOwnValueOrFails) {
-  cpu.putDb(1, dbWith({{10, 0x11}, {20, 0x22}}));
-  cpu.write({Area::Flags, 10}, hex("1111"));
-  cpu.write({Area::Flags, 20}, hex("2222"));
-  {
-    SCOPED_TRACE("flat");
-    runRow({.first = [&] { return readByte(10, 0x11); }, .next = [&] { return readByte(20, 0x22); }});
-  }
-  SCOPED_TRACE("single shot");
-  runRow({.first = [&] { return singleShot(10, 0x1111); }, .next = [&] { return singleShot(20, 0x2222); }});
-}
-
-TEST_P(OwedTelegrams, AWriteGetsItsOwnVerdictOrFails) {
-  cpu.putDb(1, Buffer(40));
-  // The CPU refuses DB 99, which it has not got.
-  runRow({.first = [&] { return writeByte(1, 10, 0x55); },
-          .next =
-              [&] {
-                const Job refused = writeByte(99, 10, 0x66);
-                const Job written = writeByte(1, 30, 0x77);
-                return Job{!refused.succeeded && written.succeeded, refused.right && written.right};
-              }});
-}
-
-TEST_P(OwedTelegrams, AContinuousJobGetsItsOwnPushOrNone) {
-  cpu.write({Area::Flags, 10}, hex("1111"));
-  cpu.write({Area::Flags, 20}, hex("2222"));
-  runRow({.first = [&] { return watch(10, 0x1111, 1); }, .next = [&] { return watch(20, 0x2222, 3); }});
-}
-
-TEST_P(OwedTelegrams, AControlJobGetsItsOwnVerdictOrNone) {
-  cpu.putDb(1, Buffer(40));
-  bool refusedNext = false;
-  runRow({.first = [&] { return control(1, 10, 0x55, 1); },
-          .next =
-              [&] {
-                refusedNext = !refusedNext;
-                return refusedNext ? control(1, kBeyondTheDb, 0x66, 3) : control(1, 30, 0x77, 3);
-              }});
-}
-
-TEST_P(OwedTelegrams, BlockStatusGetsItsOwnRegistersOrNone) {
-  cpu.putBlock(sim::makeBlock({sim::BlockType::FC, 5}, pattern(40)));
-  for (const bool newForm : {false, true}) {
-    SCOPED_TRACE(newForm ? "new form" : "old form");
-    if (newForm && !offers(Service::NewBlockStatus)) {
-      continue;
-    }
-    runRow({.first = [&] { return blockStatus(newForm, 0x11111111, 1); },
-            .next = [&] { return blockStatus(newForm, 0x22222222, 3); }});
-  }
-}
-
-// Thirty calls deep, the stack comes in an answer and two pushes; the pushes of the first are owed. Each read asks for
-// the CPU's mode first.
-TEST_P(OwedTelegrams, ABStackGetsItsOwnPartsOrFails) {
-  runRow({.first = [&] { return bStack(30); },
-          .next = [&] { return bStack(28); },
-          .owedTelegrams = 2,
-          .lastTelegram = isLastPush});
-}
 
 // The push owed for an ended job comes late, and the next job with its number has to ask twice for its own push, whose
 // first copy comes behind the end of that job: neither is taken by the job after it.

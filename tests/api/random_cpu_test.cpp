@@ -33,7 +33,7 @@ constexpr auto kGrace = std::chrono::duration_cast<milliseconds>(OutstandingTele
 constexpr milliseconds kSteadyTimeout{2000};
 // What a call takes beside its waits, on a loaded machine.
 constexpr milliseconds kOwnWork{1000};
-constexpr int kDefaultSchedules = 6;
+constexpr int kDefaultSchedules = 12;
 constexpr int kSteps = 10;
 
 enum class Kind {
@@ -162,12 +162,30 @@ class Generator {
     schedule_.numbered = chance(2);
     schedule_.failsEveryTimeout = offer_.brenta && chance(2);
     unsigned depth = 0;
+    // A CPU has slow spells: a few jobs of one kind in a row are late, and the one behind them is on time.
+    int spell = 0;
+    Kind spellKind{};
     for (int number = 0; number < kSteps; ++number) {
       Step step{};
-      step.kind = pick(offer_.kinds);
+      if (spell == 0 && chance(4)) {
+        spell = static_cast<int>(between(2, 3));
+        spellKind = pick(offer_.kinds);
+      }
+      step.kind = spell > 0 ? spellKind : pick(offer_.kinds);
+      // So that a few schedules see every kind and every fate.
+      if (number == 0) {
+        step.kind = offer_.kinds[static_cast<std::size_t>(schedule_.index) % offer_.kinds.size()];
+      }
       step.tag = static_cast<unsigned>(schedule_.index * kSteps + number) % 200 + 17;
       step.fate = chance(4) ? Fate::OnTime : pick(offer_.fates);
       step.aim = chance(2) ? Aim::Answer : Aim::Push;
+      if (spell > 0) {
+        step.fate = --spell > 0 ? Fate::Late : Fate::OnTime;
+        step.aim = chance(3) ? Aim::Push : Aim::Answer;
+      }
+      if (number == 1) {
+        step.fate = offer_.fates[static_cast<std::size_t>(schedule_.index) % offer_.fates.size()];
+      }
       step.index = 0;
       switch (step.kind) {
         case Kind::Read:
@@ -186,7 +204,8 @@ class Generator {
           const std::size_t form = between(0, offer_.forms.size() - 1);
           step.tag = offer_.forms[form];
           step.aim = Aim::CpuJob;
-          step.index = static_cast<int>(between(0, 2));
+          // Three parts, and the job that ends the download.
+          step.index = static_cast<int>(between(0, 3));
           if (offer_.onTimeOnly[form]) {
             step.fate = Fate::OnTime;
           }
@@ -204,7 +223,9 @@ class Generator {
           step.address = kBeyondTheDb;
         }
       }
-      step.then = chance(2) ? Then::Nothing : pick(offer_.thens);
+      // What is on its way when the host connects anew or resets the counters tells most.
+      const bool onItsWay = step.fate == Fate::Late || step.fate == Fate::RepeatedLate || step.fate == Fate::OutOfOrder;
+      step.then = chance(onItsWay ? 4 : 2) ? Then::Nothing : pick(offer_.thens);
       step.idle = milliseconds{between(0, kGrace.count())};
       schedule_.steps.push_back(step);
     }
