@@ -31,9 +31,8 @@ bool TMPI_V2Class::TraceFileOeffnen() {
                     services_.traceLine != nullptr ? services_.traceLine(*this) : "Unbekannte Uebertragung!\n\n");
 }
 
-// A new session or connection can bring nothing that was owed on the old one.
+// The connect steps keep what is owed: only the transport knows whether they open a new link.
 int TMPI_V2Class::EinleitungsSequenz(std::uint8_t highestAddress, std::uint8_t ownAddress, ErrorWord& error) {
-  outstanding = {};
   const int result = call(services_.EinleitungsSequenz, highestAddress, ownAddress, error);
   if (result == 0 && error == 0) {
     HoechsteStationsadresse = highestAddress;
@@ -44,7 +43,6 @@ int TMPI_V2Class::EinleitungsSequenz(std::uint8_t highestAddress, std::uint8_t o
 }
 
 int TMPI_V2Class::KommunikationZumAGAufbauen(std::uint8_t plcAddress, CpuLocation location, ErrorWord& error) {
-  outstanding = {};
   renewReference(*this);
   AGAdresse = plcAddress;
   if (!location.routed) {
@@ -150,7 +148,7 @@ int TMPI_V2Class::callWithPdu(Entry entry, Poll poll, ByteWriter& answer, ErrorW
   }
   const std::optional<Bytes> bare = pduOfRequest(poll.request);
   poll.request = bare.value_or(Bytes{});
-  poll.receiveOnly = poll.receiveOnly && !outstanding.wasPassedOver(poll.job);
+  poll.receiveOnly = poll.receiveOnly && !outstanding.pollAsksAnew(poll.job);
   return bare ? entry(*this, poll, answer, error) : errors::kBadArgument;
 }
 

@@ -41,12 +41,27 @@ OutstandingTelegrams::Due* OutstandingTelegrams::dueOf(std::uint16_t job) {
 }
 
 void OutstandingTelegrams::expect(std::uint16_t job) {
-  if (Due* due = dueOf(job); due != nullptr && due->pushes > 0) {
+  Due* due = dueOf(job);
+  // A push past its grace is no longer counted on: should it come after all, it is the job's own as much as the next.
+  if (due != nullptr && due->pushes > 0 && !(due->forgottenAt && *due->forgottenAt <= platform::clock().now())) {
     due->pushes = std::min(due->pushes + 1, kMostOfOne);
     return;
   }
-  std::erase_if(due_, [job](const Due& due) { return due.job == job; });
-  due_.push_back({job, 1, false});
+  std::erase_if(due_, [job](const Due& each) { return each.job == job; });
+  due_.push_back({job, 1, false, std::nullopt});
+}
+
+void OutstandingTelegrams::leftPending(std::uint16_t job, std::chrono::microseconds wait) {
+  if (Due* due = dueOf(job); due != nullptr && due->pushes > 0 && !due->forgottenAt) {
+    due->forgottenAt = platform::clock().now() + graceAfter(wait);
+  }
+}
+
+bool OutstandingTelegrams::pollAsksAnew(std::uint16_t job) const {
+  const std::chrono::microseconds now = platform::clock().now();
+  return std::any_of(due_.begin(), due_.end(), [&](const Due& due) {
+    return due.job == job && (due.passedOver || (due.forgottenAt && *due.forgottenAt <= now));
+  });
 }
 
 void OutstandingTelegrams::received(std::uint16_t job) {
@@ -55,18 +70,14 @@ void OutstandingTelegrams::received(std::uint16_t job) {
   }
 }
 
-bool OutstandingTelegrams::wasPassedOver(std::uint16_t job) const {
-  return std::any_of(due_.begin(), due_.end(), [job](const Due& due) { return due.job == job && due.passedOver; });
-}
-
 bool OutstandingTelegrams::awaitsPush(std::uint16_t job) const {
   return std::any_of(due_.begin(), due_.end(), [job](const Due& due) { return due.job == job && due.pushes > 0; });
 }
 
-void OutstandingTelegrams::end(std::uint16_t job) {
+void OutstandingTelegrams::end(std::uint16_t job, std::chrono::microseconds wait) {
   if (const Due* due = dueOf(job); due != nullptr) {
     for (int push = 0; push < due->pushes; ++push) {
-      owe(job);
+      owe(job, wait);
     }
   }
   std::erase_if(due_, [job](const Due& due) { return due.job == job; });
@@ -96,9 +107,13 @@ bool OutstandingTelegrams::owes(const Claim& claim) const {
   return std::any_of(owed_.begin(), owed_.end(), [&](const Owed& owed) { return claim.covers(owed.what); });
 }
 
+void OutstandingTelegrams::forgetPastGrace(std::chrono::microseconds now) {
+  std::erase_if(owed_, [now](const Owed& owed) { return owed.forgottenAt <= now; });
+}
+
 std::optional<std::chrono::microseconds> OutstandingTelegrams::graceLeftFor(const Claim& claim) {
   const std::chrono::microseconds now = platform::clock().now();
-  std::erase_if(owed_, [now](const Owed& owed) { return owed.forgottenAt <= now; });
+  forgetPastGrace(now);
   std::optional<std::chrono::microseconds> left;
   for (const Owed& owed : owed_) {
     if (claim.covers(owed.what)) {
@@ -118,9 +133,12 @@ bool OutstandingTelegrams::payOff(Bytes pdu) {
   } else if (pdu::isPush(pdu, pdu::kAnyProgramFunction)) {
     came = Claim::pushOf(pdu::jobOf(pdu));
   }
+  if (!came || owed_.empty()) {
+    return false;
+  }
+  forgetPastGrace(platform::clock().now());
   const auto owed = std::find_if(owed_.begin(), owed_.end(), [&](const Owed& each) {
-    return came &&
-           (came->covers(each.what) || (each.what.kind == Claim::Kind::Rest && came->kind == Claim::Kind::Push &&
+    return (came->covers(each.what) || (each.what.kind == Claim::Kind::Rest && came->kind == Claim::Kind::Push &&
                                         sameFunction(each.what.job, came->job)));
   });
   if (owed == owed_.end()) {
@@ -141,6 +159,10 @@ bool OutstandingTelegrams::admit(Bytes pdu, Awaited awaited) {
     const std::uint16_t job = pdu::jobOf(pdu);
     if (Due* due = dueOf(job); due != nullptr && due->pushes > 0 && awaited_ != job) {
       due->passedOver = --due->pushes == 0;
+      return false;
+    }
+    // A single shot's answer gave the number that its push must bear. A poll's push of another job fails the poll.
+    if (awaited == Awaited::Push && awaited_ && *awaited_ != job) {
       return false;
     }
   }

@@ -52,7 +52,10 @@ struct Claim {
 // grace once, and a host that waited the grace out itself does not wait at all. A job that cannot be confused goes at
 // once, and an owed telegram that comes during it is passed over.
 //
-// A new connection owes nothing; a counter reset over a link that stays up keeps what is owed.
+// A poll that only waits for its job's push does so while that push is within its grace; then the job asks anew.
+//
+// Only a new link (a TCP connection, a gateway connection, a serial session) owes nothing. The connect steps and a
+// counter reset over a link that stays up keep what is owed, and the next job that could take it settles it.
 class OutstandingTelegrams {
  public:
   static constexpr std::chrono::seconds kLeastGrace{5};
@@ -66,20 +69,23 @@ class OutstandingTelegrams {
   void expect(std::uint16_t job);
   // The job's own push has come, and been taken.
   void received(std::uint16_t job);
-  // Its push came while nothing waited for it: its next poll asks anew.
-  [[nodiscard]] bool wasPassedOver(std::uint16_t job) const;
   // Whether the job's last poll still waits for its push: not when it has come and been passed over, nor when the job
   // has not been polled, whatever another job awaits.
   [[nodiscard]] bool awaitsPush(std::uint16_t job) const;
-  // The host ends the job, or gives its push up: what is still due for it is owed.
-  void end(std::uint16_t job);
+  // A poll's wait of that long has left the job's push pending: from the first such wait, it has its grace.
+  void leftPending(std::uint16_t job, std::chrono::microseconds wait);
+  // Whether the next poll of the job asks anew rather than only waits: its push came while nothing waited for it, or
+  // its grace is over.
+  [[nodiscard]] bool pollAsksAnew(std::uint16_t job) const;
+  // The host ends the job, or a wait of that long gives its push up: what is still due for it is owed.
+  void end(std::uint16_t job, std::chrono::microseconds wait = {});
 
   // Whether the last poll of a kind of job was left pending. The flag of a kind stands for the last job of that kind
   // that was polled: any other job asks for its push.
   bool StatusVarKontiAntwortAusstehend = false;
   bool SteuernVarKontiAntwortAusstehend = false;
   // Whether a poll only waits for the push that an earlier one asked for, rather than ask anew: its kind was left
-  // pending, and that push is still due, neither come nor passed over.
+  // pending, and that push is still due, neither come nor passed over. Past its grace, pollAsksAnew() overrules it.
   [[nodiscard]] bool pollWaitsOnly(std::uint16_t job, bool kindPending) const { return kindPending && awaitsPush(job); }
 
   // Jobs that are over, with the wait that gave up what they owe
@@ -133,9 +139,9 @@ class OutstandingTelegrams {
 
   // Whether a link hands on a PDU that is no answer, during a wait for `awaited`. A telegram that is owed is passed
   // over, and no longer owed; the due push of a continuous job that no service waits for is passed over and marked, so
-  // that the job's next poll asks anew. A push or a job of the PLC's that comes before the answer awaited is an old
-  // one. During a settling wait, the telegram that leaves nothing owed that the job could take is handed on, to be
-  // confirmed; anything else is passed over.
+  // that the job's next poll asks anew. A push of another job than the one whose push is awaited is passed over. A push
+  // or a job of the PLC's that comes before the answer awaited is an old one. During a settling wait, the telegram that
+  // leaves nothing owed that the job could take is handed on, to be confirmed; anything else is passed over.
   bool admit(Bytes pdu, Awaited awaited);
   // For a PDU that a link has to pass over, whatever it is: an answer comes late, and anything else goes by admit().
   void passOver(Bytes pdu);
@@ -148,6 +154,7 @@ class OutstandingTelegrams {
     std::uint16_t job;
     int pushes;  // asked for and not yet come
     bool passedOver;
+    std::optional<std::chrono::microseconds> forgottenAt;  // once a poll has left them pending
   };
   struct Owed {
     Claim what;
@@ -156,6 +163,8 @@ class OutstandingTelegrams {
   };
 
   void add(const Claim& what, std::chrono::microseconds wait);
+  // What is past its grace is owed no more: no telegram can pay it off.
+  void forgetPastGrace(std::chrono::microseconds now);
   // Pays off what this telegram settles. False when nothing owed is paid off by it.
   bool payOff(Bytes pdu);
   [[nodiscard]] bool owes(const Claim& claim) const;

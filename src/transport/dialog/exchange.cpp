@@ -96,8 +96,8 @@ void Exchange::settle(const Claim& claim) {
     if (received_.outcome.done()) {
       link_.confirm();
       advanceAnswer();
-    } else if (!silent()) {
-      // The job finds the link broken itself.
+    } else if (!silent() && outstanding.graceLeftFor(claim)) {
+      // The link is broken, which the job finds itself. A call that failed by its time-out has waited the grace out.
       return;
     }
   }

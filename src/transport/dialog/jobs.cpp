@@ -153,15 +153,16 @@ int pollJob(Link& link, const Poll& poll, const Cycle& cycle, const Steps& steps
   if (!receivePush(exchange, poll.job, Expect::CyclicPush, pushSteps, cycle.wait)) {
     if (!exchange.silent() || cycle.pending == 0) {
       // The wait has given the push up; it may still come.
-      outstanding.end(poll.job);
+      outstanding.end(poll.job, exchange.waited());
       return exchange.result();
     }
+    outstanding.leftPending(poll.job, exchange.waited());
     error = error != 0 ? error : cycle.pending;
     return pushSteps.countsMissingPush ? endWith(0) : 0;
   }
   if (!isPushOf(exchange, {pdu::kProgramGroup, highByte(poll.job)}, poll.job)) {
     // Where a link reports a failed wait as an empty PDU, the push may still come.
-    outstanding.end(poll.job);
+    outstanding.end(poll.job, exchange.waited());
     return pushSteps.countsWrongPush ? endWith(pushSteps.header) : pushSteps.header;
   }
   outstanding.received(poll.job);

@@ -51,6 +51,7 @@ bool LateAnswers::mark(MutableBytes job) {
   if (reference_ < kReferences) {
     answered_.reset(reference_);
   }
+  expected_ = Expect::Answer;
   return std::exchange(due_, true);
 }
 

@@ -17,7 +17,8 @@ namespace tq4::dialog {
 // echo, counts the requests that were abandoned since the link was opened, and the requests whose reference has had its
 // answer since it was last sent: a PLC that repeats itself, or an answer held back for a whole round of references,
 // could bring that answer again. Until the first such request the count is 0. A count whose request was abandoned is
-// not used again while its answer may still come, within the grace of OutstandingTelegrams.
+// held while its answer may still come, within the grace of OutstandingTelegrams, and skipped while held; only when
+// every count is held is one of them given again, the one whose hold ends first.
 //
 // The reference tells any other repeated answer: one whose request has had its answer and has not been sent again.
 // Pushes and jobs of the PLC carry neither: OutstandingTelegrams passes over those that belong to another job.
@@ -32,8 +33,9 @@ class LateAnswers {
   // Whether a PDU that came during that wait belongs to it; if not, the link drops it and waits on. The count is
   // wiped from an admitted answer, so hosts never see it.
   bool admit(MutableBytes pdu, OutstandingTelegrams& outstanding);
-  // The dialogue has accepted what came.
-  void settle() { due_ = false; }
+  // The dialogue has accepted what came. What a settling wait passes over is owed for jobs that are over, and leaves
+  // the last request given up all the same.
+  void settle() { due_ = due_ && expected_ == Expect::Owed; }
   // Something may yet come for the last job although it has had its answer: the other side has not learnt that it
   // arrived.
   void unsettle() { due_ = true; }

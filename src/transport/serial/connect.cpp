@@ -43,7 +43,9 @@ int RS232_AktionszaehlerRuecksetzen(TMPI_V2Class& connection, CpuLocation locati
   } else if (in.u8At(kPlcAddress) == connection.AGAdresse && in.ok()) {
     connection.Adresspaar = {in.u8At(kAddressPair), in.u8At(kAddressPair + 1)};
     S7_AktionszaehlerRuecksetzen(connection);
+    // A new connection on the bus, under the address pair just given, owes nothing.
     forgetLateAnswers(connection);
+    connection.outstanding = {};
   } else {
     return -7;
   }

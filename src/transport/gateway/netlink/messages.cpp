@@ -185,7 +185,6 @@ void NetLinkState::restartNumbering() {
   NetLinkQuittungszaehler = 0;
   NetLink_DSAP = 0;
   unawaited = 0;
-  lateAnswers = {};
 }
 
 void NetLinkState::passOverEarly(OutstandingTelegrams& outstanding) {
@@ -203,7 +202,9 @@ void NetLinkState::forgetSkipped() {
 
 int NetLink_VerbindungAufbauen(TMPI_V2Class& connection, std::string_view ipText) {
   NetLinkState& state = stateOf(connection);
+  // A new gateway connection owes nothing.
   state = {};
+  connection.outstanding = {};
   const int result = state.NetLinkSocket.open(connection, ipText, kPort,
                                               {.noSocket = errors::kNetLinkNoSocket,
                                                .bindFailed = errors::kNetLinkBindFailed,

@@ -53,7 +53,9 @@ bool carriesPdu(Bytes frame) {
 }  // namespace
 
 int NetLinkPro_VerbindungAufbauen(TMPI_V2Class& connection, std::string_view ipText) {
+  // A new gateway connection owes nothing.
   connection.state<NetLinkProState>() = {};
+  connection.outstanding = {};
   const int result = socketOf(connection)
                          .open(connection, ipText, connection.PortNummer_NetLinkPro,
                                {.noSocket = 593,

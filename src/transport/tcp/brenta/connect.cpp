@@ -130,7 +130,9 @@ int Brenta_KommunikationZumAGAufbauen(TMPI_V2Class& connection, CpuLocation /*lo
   if (line == 0) {
     return kNoLine;
   }
+  // A new line owes nothing.
   connection.state<hosted::Leftovers>() = {};
+  connection.outstanding = {};
   if (!callBrenta(&Brenta::BRNNegotiatePDUSize, adapter, line, 0)) {
     return kNotNegotiated;
   }

@@ -73,7 +73,9 @@ int RFC1006_KommunikationZumAGAufbauen(TMPI_V2Class& connection, CpuLocation loc
 
 int RFC1006_VerbindungAufbauen(TMPI_V2Class& connection, std::string_view ipText, int slot, int rack) {
   IsoState& state = connection.state<IsoState>();
+  // A new TCP connection owes nothing.
   state.lateAnswers = {};
+  connection.outstanding = {};
   const int result = state.RFC1006Socket.open(
       connection, ipText, connection.PortNummerZRT_RFC1006,
       {.noSocket = 581, .bindFailed = 582, .notNonBlocking = 583, .waitFailed = 584, .noDelayRefused = 585});

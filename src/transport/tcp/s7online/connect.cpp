@@ -71,7 +71,9 @@ int S7Online_KommunikationZumAGAufbauen(TMPI_V2Class& connection, CpuLocation lo
   if (!ask(request, -1, -2)) {
     return exchange.result();
   }
+  // A new connection of the access point owes nothing.
   connection.state<hosted::Leftovers>() = {};
+  connection.outstanding = {};
   state.receivesHeld = 0;
 
   S7_AktionszaehlerRuecksetzen(connection);
