@@ -3,13 +3,15 @@
 // on time, late within its grace, missing, repeated, garbled on a serial line, out of order, and, once in a while,
 // later than its grace; between the jobs the host idles, connects again, or resets the counters. No job may succeed
 // with what belongs to another, no download may leave another image, after a fault at most the job that met it fails
-// (after a repeated push without numbers, the next one), and no call waits longer than a grace and its own time-out.
+// (after a repeated push without numbers, the next one; a repeated part, push or CPU job none), and no call waits
+// longer than a grace and its own time-out, on the library's clock and without its deliberate pauses.
 //
 // A failure names its seed, schedule and steps. To run it again:
 //   TQ4_RANDOM_SEED=<seed> TQ4_RANDOM_FIRST=<schedule> TQ4_RANDOM_SCHEDULES=1 services_test
 //       --gtest_filter='RandomCpu.*/<transport>'
 // TQ4_RANDOM_SEED defaults to 1, and `time` draws one. TQ4_RANDOM_SCHEDULES (default kDefaultSchedules) runs that
-// many schedules from TQ4_RANDOM_FIRST (default 0); TQ4_RANDOM_SECONDS runs schedules for that long instead.
+// many schedules from TQ4_RANDOM_FIRST (default 0); TQ4_RANDOM_SECONDS runs schedules for that long instead. A
+// schedule stops at its first wrong step; the test goes on with the next schedule and counts those that failed.
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -412,7 +414,10 @@ class RandomCpu : public HostJobs {
 
   // Whether the job may fail: it met its fault, or the fault of the job before came during it.
   static bool mayFail(const Step& step, const Schedule& schedule, const Step* before) {
-    const bool own = step.fate != Fate::OnTime && step.fate != Fate::Repeated && !Generator::isContinuous(step.kind);
+    // A part, push or CPU job that comes twice is ruled out by its sequence, job number or reference, and passed over;
+    // a second answer may fail its job.
+    const bool passedOver = step.fate == Fate::Repeated && step.aim != Aim::Answer;
+    const bool own = step.fate != Fate::OnTime && !passedOver && !Generator::isContinuous(step.kind);
     const bool earlier =
         before != nullptr &&
         ((!schedule.numbered && (before->fate == Fate::Repeated || before->fate == Fate::RepeatedLate)) ||
