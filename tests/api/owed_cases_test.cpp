@@ -55,7 +55,7 @@ struct Watch {
   unsigned short job = 0;
 };
 
-class OwedCases : public Services {
+class OwedCases : public HostJobs {
  protected:
   OwedCases() {
     // Nothing then tells an earlier job's telegrams from those of the next by their number.
@@ -65,19 +65,6 @@ class OwedCases : public Services {
     });
     cpu.write({Area::Flags, 10}, hex("1111"));
     cpu.write({Area::Flags, 20}, hex("2222"));
-  }
-
-  Job singleShot(unsigned short address, unsigned short expected) {
-    Records<Variable> list{{variable(0x0201, address, 2)}};
-    Buffer answer(1000);
-    short length = 0;
-    if (outcomeOf([&](short* error) {
-          return MPI_V2_MPI_AufrufStatusVarSingleShot(id, answer.data(), &length, list.data(), error, list.count());
-        }) != kDone) {
-      return {false, true};
-    }
-    MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, list.data(), 0);
-    return {true, list[0].valueRead == expected};
   }
 
   bool start(Watch& watch) {
@@ -103,16 +90,6 @@ class OwedCases : public Services {
   }
 
   void end(Watch& watch) { call(MPI_V2_MPI_AuftragBeenden1, &watch.job); }
-
-  Job watch(unsigned short address, unsigned short expected, int polls) {
-    Watch watch{address};
-    if (!start(watch)) {
-      return {false, true};
-    }
-    const Job polled = poll(watch, expected, polls);
-    end(watch);
-    return polled;
-  }
 
   void inject(const std::vector<Trap>& traps) {
     for (const Trap& trap : traps) {
@@ -140,19 +117,7 @@ class OwedCases : public Services {
 };
 
 TEST_P(OwedCases, NoJobTakesWhatTheCpuSendsForAnother) {
-  const Trap laterStill{sim::fault::late(kLate), isPush};
-  std::vector<Row> rows = {
-      {.name = "a late push twice, then a single shot",
-       .firstFaults = {{sim::fault::lateTwice(kLate), isPush}},
-       .first = [&] { return singleShot(10, 0x1111); },
-       .nextFaults = {laterStill},
-       .next = [&] { return singleShot(20, 0x2222); }},
-      {.name = "a late push twice, then a poll",
-       .firstFaults = {{sim::fault::lateTwice(kLate), isPush}},
-       .first = [&] { return watch(10, 0x1111, 1); },
-       .nextFaults = {laterStill},
-       .next = [&] { return watch(20, 0x2222, 3); }},
-  };
+  std::vector<Row> rows;
 
   // A job is polled and its push is due; the CPU gives a single shot the job's number, and pushes both at once.
   Watch running{10};
@@ -196,7 +161,7 @@ TEST_P(OwedCases, NoJobTakesWhatTheCpuSendsForAnother) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, OwedCases, testing::ValuesIn(transports()), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(, OwedCases, testing::ValuesIn(owedTransports()), testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace tq4::test

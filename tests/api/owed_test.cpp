@@ -61,19 +61,13 @@ Fault faultFor(Fate fate) {
   return {};
 }
 
-bool isLastPush(sim::View pdu) { return isPush(pdu) && pdu.size() > 19 && pdu[19] == 0; }
 // The CPU's last job of a download, which ends it.
 bool isEndingJob(sim::View pdu) { return pdu.size() > 10 && pdu[1] == 0x01 && pdu[10] == 0x1C; }
-
-// DB 1 has 40 bytes: the CPU refuses to write behind them.
-constexpr unsigned short kBeyondTheDb = 100;
 
 // One row: the job that the CPU owes something for, and a job of the same kind, which is run twice after it.
 struct Row {
   std::function<Job()> first;
   std::function<Job()> next;
-  // How many of the first job's telegrams are owed.
-  int owedTelegrams = 1;
   sim::PduPredicate owedTelegram = isPush;
   // The telegram that comes again when the first job has gone well.
   sim::PduPredicate lastTelegram = isPush;
@@ -81,124 +75,8 @@ struct Row {
   bool nextLate = true;
 };
 
-class OwedTelegrams : public Services {
+class OwedTelegrams : public HostJobs {
  protected:
-  Job readByte(std::uint16_t address, std::uint8_t expected) {
-    std::uint8_t value = 0;
-    std::uint16_t error = kUntouched;
-    const bool read = MPI_A_ReadDBByte(id, address, 1, &value, 1, &error);
-    return {read, !read || value == expected};
-  }
-
-  Job writeByte(std::uint16_t db, std::uint16_t address, std::uint8_t value) {
-    std::uint16_t error = kUntouched;
-    const bool written = MPI_A_WriteDBByte(id, address, 1, &value, db, &error);
-    const bool exists = db == 1;
-    return {written, !written || (exists && cpu.read({Area::Db, address, db}, 1)[0] == value)};
-  }
-
-  Job singleShot(unsigned short address, unsigned short expected) {
-    Records<Variable> list{{variable(0x0201, address, 2)}};
-    Buffer answer(1000);
-    short length = 0;
-    const Outcome outcome = outcomeOf([&](short* error) {
-      return MPI_V2_MPI_AufrufStatusVarSingleShot(id, answer.data(), &length, list.data(), error, list.count());
-    });
-    if (outcome != kDone) {
-      return {false, true};
-    }
-    MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, list.data(), 0);
-    return {true, list[0].valueRead == expected};
-  }
-
-  // Starts a continuous job, polls it until its push comes or `polls` are done, and ends it. `values` gives what its
-  // answer holds.
-  template <typename Start, typename Poll>
-  Job continuousJob(Start start, Poll poll, Records<Variable>& list, int polls,
-                    const std::function<bool(Buffer&, short)>& isRight) {
-    unsigned short job = 0;
-    if (outcomeOf([&](short* error) { return start(id, list.data(), 2, 0, &job, error, list.count()); }) != kDone) {
-      return {false, true};
-    }
-    Buffer answer(1000);
-    short length = 0;
-    Job result{false, true};
-    for (int time = 0; time < polls && !result.succeeded; ++time) {
-      int pending = -1;
-      const Outcome outcome =
-          outcomeOf([&](short* error) { return poll(id, answer.data(), &length, job, &pending, error); });
-      if (outcome.result != 0 || outcome.errorWord != 0 || pending != 0) {
-        continue;
-      }
-      result = {true, isRight(answer, length)};
-    }
-    call(MPI_V2_MPI_AuftragBeenden1, &job);
-    return result;
-  }
-
-  Job watch(unsigned short address, unsigned short expected, int polls) {
-    Records<Variable> list{{variable(0x0201, address, 2)}};
-    return continuousJob(
-        MPI_V2_MPI_EinleitungStatusVarKontinuierlich,
-        [](int plc, unsigned char* answer, short* length, unsigned short job, int* pending, short* error) {
-          return MPI_V2_MPI_StatusVarKontinuierlichAufrufen(plc, answer, length, job, pending, error);
-        },
-        list, polls,
-        [&](Buffer& answer, short length) {
-          MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, list.data(), 0);
-          return list[0].valueRead == expected;
-        });
-  }
-
-  Job control(unsigned short db, unsigned short address, std::uint8_t value, int polls) {
-    Records<Variable> list{{variable(0x7101, address, 1, value, db)}};
-    return continuousJob(
-        MPI_V2_MPI_EinleitungSteuernVarKontinuierlich,
-        [](int plc, unsigned char* answer, short* length, unsigned short job, int* pending, short* error) {
-          return MPI_V2_MPI_SteuernVarKontinuierlichAufrufen(plc, answer, length, job, pending, 0, error);
-        },
-        list, polls,
-        [&](Buffer& answer, short length) {
-          MPI_V2_MPI_SteuernVarDatenVomAGAuswerten(id, answer.data(), length, list.data());
-          const bool taken = list[0].notAvailable == 0;
-          return taken == (address != kBeyondTheDb) && (!taken || cpu.read({Area::Db, address, db}, 1)[0] == value);
-        });
-  }
-
-  // Reads the B stack of a CPU that stopped `depth` calls deep.
-  Job bStack(std::uint16_t depth) {
-    stopInside(cpu, depth);
-    Records<BStackDatenStruct> entries{std::vector<BStackDatenStruct>(61)};
-    short count = 0;
-    if (call(MPI_V2_MPI_GetBStackDatenVomAG, entries.data(), &count) != kDone) {
-      return {false, true};
-    }
-    bool right = count == depth + 1;
-    for (std::uint16_t index = 0; index < depth && right; ++index) {
-      right = testing::Matches(testing::ElementsAre(0x0C, 0, depth - index))(entries[index].blockId);
-    }
-    return {true, right};
-  }
-
-  // Watches FC 5 while the CPU executes its first statement with this value in accumulator 1.
-  Job blockStatus(bool newForm, TQ4_ULONG accumulator, int polls) {
-    cpu.with([&](sim::State& state) {
-      state.executedStatements = {{0x10, {.statusWord = 0x106, .accumulator1 = accumulator}}};
-    });
-    WatchedBlock block{id, newForm};
-    if (block.start() != kDone) {
-      return {false, true};
-    }
-    Job result{false, true};
-    for (int time = 0; time < polls && !result.succeeded; ++time) {
-      if (block.poll() == kDone) {
-        result = {true, block.statements[0].accumulator1 == accumulator};
-      }
-    }
-    call(MPI_V2_MPI_AuftragBeenden1, &block.job);
-    return result;
-  }
-
   // The forms whose names hold `kind`. One that outwaits a late job would make each column last 9 s or more; the
   // project send to the card runs the same dialogue as a block download with the connection's time-out.
   void runDownloadRows(std::string_view kind) {
@@ -258,12 +136,10 @@ class OwedTelegrams : public Services {
       }
       SCOPED_TRACE(name);
       station.setTimeout(kFirstWait);
-      for (int telegram = 0; telegram < row.owedTelegrams; ++telegram) {
-        cpu.inject(faultFor(fate), fate == Fate::Stray ? row.lastTelegram : row.owedTelegram);
-      }
+      cpu.inject(faultFor(fate), fate == Fate::Stray ? row.lastTelegram : row.owedTelegram);
       // The next job's own telegrams are late as well, so that the first to come is the owed one.
       const bool nextIsLate = row.nextLate && (fate == Fate::Late || fate == Fate::CountersReset);
-      for (int telegram = 0; nextIsLate && telegram < row.owedTelegrams; ++telegram) {
+      if (nextIsLate) {
         cpu.inject(sim::fault::late(kLate), row.owedTelegram);
       }
       const Job first = row.first();
@@ -299,76 +175,6 @@ class OwedTelegrams : public Services {
     }
   }
 };
-
-Buffer dbWith(std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {
-  Buffer db(40);
-  for (const auto& [address, value] : bytes) {
-    db.at(address) = value;
-  }
-  return db;
-}
-
-TEST_P(OwedTelegrams, ASingleShotGetsItsOwnValueOrFails) {
-  cpu.putDb(1, dbWith({{10, 0x11}, {20, 0x22}}));
-  cpu.write({Area::Flags, 10}, hex("1111"));
-  cpu.write({Area::Flags, 20}, hex("2222"));
-  {
-    SCOPED_TRACE("flat");
-    runRow({.first = [&] { return readByte(10, 0x11); }, .next = [&] { return readByte(20, 0x22); }});
-  }
-  SCOPED_TRACE("single shot");
-  runRow({.first = [&] { return singleShot(10, 0x1111); }, .next = [&] { return singleShot(20, 0x2222); }});
-}
-
-TEST_P(OwedTelegrams, AWriteGetsItsOwnVerdictOrFails) {
-  cpu.putDb(1, Buffer(40));
-  // The CPU refuses DB 99, which it has not got.
-  runRow({.first = [&] { return writeByte(1, 10, 0x55); },
-          .next =
-              [&] {
-                const Job refused = writeByte(99, 10, 0x66);
-                const Job written = writeByte(1, 30, 0x77);
-                return Job{!refused.succeeded && written.succeeded, refused.right && written.right};
-              }});
-}
-
-TEST_P(OwedTelegrams, AContinuousJobGetsItsOwnPushOrNone) {
-  cpu.write({Area::Flags, 10}, hex("1111"));
-  cpu.write({Area::Flags, 20}, hex("2222"));
-  runRow({.first = [&] { return watch(10, 0x1111, 1); }, .next = [&] { return watch(20, 0x2222, 3); }});
-}
-
-TEST_P(OwedTelegrams, AControlJobGetsItsOwnVerdictOrNone) {
-  cpu.putDb(1, Buffer(40));
-  bool refusedNext = false;
-  runRow({.first = [&] { return control(1, 10, 0x55, 1); },
-          .next =
-              [&] {
-                refusedNext = !refusedNext;
-                return refusedNext ? control(1, kBeyondTheDb, 0x66, 3) : control(1, 30, 0x77, 3);
-              }});
-}
-
-TEST_P(OwedTelegrams, BlockStatusGetsItsOwnRegistersOrNone) {
-  cpu.putBlock(sim::makeBlock({sim::BlockType::FC, 5}, pattern(40)));
-  for (const bool newForm : {false, true}) {
-    SCOPED_TRACE(newForm ? "new form" : "old form");
-    if (newForm && !offers(Service::NewBlockStatus)) {
-      continue;
-    }
-    runRow({.first = [&] { return blockStatus(newForm, 0x11111111, 1); },
-            .next = [&] { return blockStatus(newForm, 0x22222222, 3); }});
-  }
-}
-
-// Thirty calls deep, the stack comes in an answer and two pushes; the pushes of the first are owed. Each read asks for
-// the CPU's mode first.
-TEST_P(OwedTelegrams, ABStackGetsItsOwnPartsOrFails) {
-  runRow({.first = [&] { return bStack(30); },
-          .next = [&] { return bStack(28); },
-          .owedTelegrams = 2,
-          .lastTelegram = isLastPush});
-}
 
 // The push owed for an ended job comes late, and the next job with its number has to ask twice for its own push, whose
 // first copy comes behind the end of that job: neither is taken by the job after it.
@@ -626,7 +432,7 @@ TEST_P(OwedTelegrams, ABlockDownloadGetsItsOwnJobsOrFails) { runDownloadRows("bl
 TEST_P(OwedTelegrams, AProgramSendGetsItsOwnJobsOrFails) { runDownloadRows("program"); }
 TEST_P(OwedTelegrams, ACardSendGetsItsOwnJobsOrFails) { runDownloadRows("to the card"); }
 
-INSTANTIATE_TEST_SUITE_P(, OwedTelegrams, testing::ValuesIn(transports()), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(, OwedTelegrams, testing::ValuesIn(owedTransports()), testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace tq4::test

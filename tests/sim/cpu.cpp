@@ -76,6 +76,11 @@ std::size_t Cpu::armedFaults() {
   return traps_.size();
 }
 
+void Cpu::disarm() {
+  const std::lock_guard lock{mutex_};
+  traps_.clear();
+}
+
 std::vector<Buffer> Cpu::received() {
   const std::lock_guard lock{mutex_};
   return received_;

@@ -43,6 +43,8 @@ class Cpu {
   void release();
   // Faults that have not struck yet.
   std::size_t armedFaults();
+  // Drops them, so that none strikes a later job than the one it was meant for.
+  void disarm();
 
   // Every PDU received, on any connection, since the last clearLog().
   std::vector<Buffer> received();

@@ -68,7 +68,7 @@ Reply BrentaServer::serveLine(const Words& words, const Buffer& data) {
   return {};
 }
 
-// A missing answer is a failure; a missing push is a PDU of length 0.
+// A missing answer is a failure; a missing push is a PDU of length 0, unless the server fails every empty wait.
 Reply BrentaServer::receive(Line& line, std::chrono::milliseconds timeout, std::size_t maximum) {
   std::optional<Outgoing> next = line.channel.next(std::min(timeout, calls_.patience.load()));
   if (!next) {

@@ -1,0 +1,495 @@
+// One CPU whose telegrams meet fates drawn at random, over every transport. A schedule is a row of the host's jobs of
+// every kind, each with a value of its own in the CPU, and for one telegram of each a fate within what a CPU may do:
+// on time, late within its grace, missing, repeated, garbled on a serial line, out of order, and, once in a while,
+// later than its grace; between the jobs the host idles, connects again, or resets the counters. No job may succeed
+// with what belongs to another, no download may leave another image, after a fault at most the job that met it fails
+// (after a repeated push without numbers, the next one; a repeated part, push or CPU job none), and no call waits
+// longer than a grace and its own time-out, on the library's clock and without its deliberate pauses.
+//
+// A failure names its seed, schedule and steps. To run it again:
+//   TQ4_RANDOM_SEED=<seed> TQ4_RANDOM_FIRST=<schedule> TQ4_RANDOM_SCHEDULES=1 services_test
+//       --gtest_filter='RandomCpu.*/<transport>'
+// TQ4_RANDOM_SEED defaults to 1, and `time` draws one. TQ4_RANDOM_SCHEDULES (default kDefaultSchedules) runs that
+// many schedules from TQ4_RANDOM_FIRST (default 0); TQ4_RANDOM_SECONDS runs schedules for that long instead. A
+// schedule stops at its first wrong step; the test goes on with the next schedule and counts those that failed.
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "api/owed_jobs.h"
+#include "core/outstanding_telegrams.h"
+#include "harness/rigs/hosted_rigs.h"
+
+namespace tq4::test {
+namespace {
+
+using namespace std::chrono_literals;
+using sim::Area;
+using sim::View;
+using std::chrono::milliseconds;
+
+constexpr auto kGrace = std::chrono::duration_cast<milliseconds>(OutstandingTelegrams::kLeastGrace);
+// A job whose telegrams are on time waits this long at most; they come at once over a loopback or a pty.
+constexpr milliseconds kSteadyTimeout{2000};
+// What a call takes beside its waits, on a loaded machine.
+constexpr milliseconds kOwnWork{1000};
+constexpr int kDefaultSchedules = 12;
+constexpr int kSteps = 10;
+
+enum class Kind {
+  Read,
+  Write,
+  RefusedWrite,
+  StatusShot,
+  ControlShot,
+  Watch,
+  Control,
+  BlockStatus,
+  NewBlockStatus,
+  BStack,
+  Download
+};
+constexpr const char* kKindNames[] = {
+    "flat read", "flat write", "refused flat write", "status single shot", "control single shot",
+    "status",    "control",    "block status",       "new block status",   "B stack",
+    "download"};
+
+enum class Fate {
+  OnTime,
+  Late,           // past its job's time-out, within its grace
+  LateNearGrace,  // and the host idles until its grace is nearly over
+  Missing,        // and the host idles its grace out
+  MissingAtOnce,  // and the host goes on at once
+  Repeated,       // twice in a row
+  RepeatedLate,   // twice, late
+  Garbled,        // a bad check byte in its serial frame
+  OutOfOrder,     // behind the answer to the next request
+  PastGrace,      // behind the answer to the next request, after the host idled its grace out
+};
+constexpr const char* kFateNames[] = {
+    "on time",       "late",    "late near its grace", "missing",       "missing, the host goes on at once", "repeated",
+    "repeated late", "garbled", "out of order",        "past its grace"};
+
+// Which of the job's telegrams meets the fate.
+enum class Aim { Answer, Push, CpuJob };
+constexpr const char* kAimNames[] = {"answer", "push", "CPU job"};
+
+enum class Then { Nothing, Idle, Reconnect, ConnectAgain, CounterReset, AnotherJob };
+constexpr const char* kThenNames[] = {
+    "", "idles", "reconnects", "connects again on the live link", "resets the counters", "reads the clock"};
+
+struct Step {
+  Kind kind;
+  Fate fate;
+  Aim aim;
+  // The push, part or CPU job that it strikes, counted from 0.
+  int index;
+  milliseconds delay;
+  Then then;
+  milliseconds idle;
+  // The job's own value; for a download the form, for a B stack its depth.
+  unsigned tag;
+  unsigned short address;
+};
+
+struct Schedule {
+  unsigned long long seed;
+  int index;
+  // Whether the CPU gives each job a number of its own.
+  bool numbered;
+  // Brenta: whether the server fails every empty wait.
+  bool failsWhenSilent;
+  std::vector<Step> steps;
+};
+
+std::ostream& operator<<(std::ostream& out, const Step& step) {
+  out << kKindNames[static_cast<int>(step.kind)] << " #" << step.tag << " @" << step.address << ", "
+      << kAimNames[static_cast<int>(step.aim)] << ' ' << step.index << ' ' << kFateNames[static_cast<int>(step.fate)];
+  if (step.fate != Fate::OnTime) {
+    out << " (" << step.delay.count() << " ms)";
+  }
+  if (step.then != Then::Nothing) {
+    out << "; then " << kThenNames[static_cast<int>(step.then)];
+    if (step.then == Then::Idle) {
+      out << ' ' << step.idle.count() << " ms";
+    }
+  }
+  return out;
+}
+
+std::string describe(const Schedule& schedule) {
+  std::ostringstream out;
+  out << "seed " << schedule.seed << ", schedule " << schedule.index << (schedule.numbered ? ", numbered" : "")
+      << (schedule.failsWhenSilent ? ", every empty wait fails" : "") << ":";
+  int number = 0;
+  for (const Step& step : schedule.steps) {
+    out << "\n  " << ++number << ". " << step;
+  }
+  return out.str();
+}
+
+unsigned long long environmentNumber(const char* name, unsigned long long fallback) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == 0) {
+    return fallback;
+  }
+  if (std::string_view{text} == "time") {
+    return static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
+  }
+  return std::strtoull(text, nullptr, 10);
+}
+
+// What a transport offers the generator.
+struct Offer {
+  std::vector<Kind> kinds;
+  std::vector<Fate> fates;
+  std::vector<Then> thens;
+  // Download forms by index, and those that may only go on time.
+  std::vector<unsigned> forms;
+  std::vector<bool> onTimeOnly;
+  bool brenta;
+};
+
+class Generator {
+ public:
+  Generator(const Offer& offer, unsigned long long seed, int index)
+      : offer_{offer}, random_{seed * 0x9E3779B97F4A7C15ULL + static_cast<unsigned long long>(index)} {
+    schedule_.seed = seed;
+    schedule_.index = index;
+  }
+
+  Schedule draw() {
+    schedule_.numbered = chance(2);
+    schedule_.failsWhenSilent = offer_.brenta && chance(2);
+    unsigned depth = 0;
+    // A CPU has slow spells: a few jobs of one kind in a row are late, and the one behind them is on time.
+    int spell = 0;
+    Kind spellKind{};
+    for (int number = 0; number < kSteps; ++number) {
+      Step step{};
+      if (spell == 0 && chance(4)) {
+        spell = static_cast<int>(between(2, 3));
+        spellKind = pick(offer_.kinds);
+      }
+      step.kind = spell > 0 ? spellKind : pick(offer_.kinds);
+      // So that a few schedules see every kind and every fate.
+      if (number == 0) {
+        step.kind = offer_.kinds[static_cast<std::size_t>(schedule_.index) % offer_.kinds.size()];
+      }
+      step.tag = static_cast<unsigned>(schedule_.index * kSteps + number) % 200 + 17;
+      step.fate = chance(4) ? Fate::OnTime : pick(offer_.fates);
+      step.aim = chance(2) ? Aim::Answer : Aim::Push;
+      if (spell > 0) {
+        step.fate = --spell > 0 ? Fate::Late : Fate::OnTime;
+        step.aim = chance(3) ? Aim::Push : Aim::Answer;
+      }
+      if (number == 1) {
+        step.fate = offer_.fates[static_cast<std::size_t>(schedule_.index) % offer_.fates.size()];
+      }
+      step.index = 0;
+      switch (step.kind) {
+        case Kind::Read:
+        case Kind::Write:
+        case Kind::RefusedWrite: step.aim = Aim::Answer; break;
+        case Kind::BStack:
+          // Thirty calls deep, two pushes follow the answer.
+          depth = depth == 30 ? 12 : (chance(2) ? 30 : 12 + number);
+          step.tag = depth;
+          step.index = depth == 30 ? number % 2 : 0;
+          if (depth != 30) {
+            step.aim = Aim::Answer;
+          }
+          break;
+        case Kind::Download: {
+          const std::size_t form = between(0, offer_.forms.size() - 1);
+          step.tag = offer_.forms[form];
+          step.aim = Aim::CpuJob;
+          // Three parts, and the job that ends the download.
+          step.index = static_cast<int>(between(0, 3));
+          if (offer_.onTimeOnly[form]) {
+            step.fate = Fate::OnTime;
+          }
+          break;
+        }
+        default: break;
+      }
+      if (isContinuous(step.kind) && step.fate == Fate::MissingAtOnce) {
+        step.fate = Fate::Missing;
+      }
+      step.delay = milliseconds{between(kFirstWait.count() + 100, kFirstWait.count() * 3)};
+      step.address = static_cast<unsigned short>(10 * between(1, 3));
+      if (step.kind == Kind::ControlShot || step.kind == Kind::Control) {
+        if (chance(4)) {
+          step.address = kBeyondTheDb;
+        }
+      }
+      // What is on its way when the host connects anew or resets the counters tells most.
+      const bool onItsWay = step.fate == Fate::Late || step.fate == Fate::RepeatedLate || step.fate == Fate::OutOfOrder;
+      step.then = chance(onItsWay ? 4 : 2) ? Then::Nothing : pick(offer_.thens);
+      step.idle = milliseconds{between(0, kGrace.count())};
+      schedule_.steps.push_back(step);
+    }
+    return schedule_;
+  }
+
+  static bool isContinuous(Kind kind) {
+    return kind == Kind::Watch || kind == Kind::Control || kind == Kind::BlockStatus || kind == Kind::NewBlockStatus;
+  }
+
+ private:
+  bool chance(int oneIn) { return between(1, static_cast<std::size_t>(oneIn)) == 1; }
+  std::size_t between(std::size_t lowest, std::size_t highest) {
+    return std::uniform_int_distribution<std::size_t>{lowest, highest}(random_);
+  }
+  template <typename Value>
+  Value pick(const std::vector<Value>& values) {
+    return values[between(0, values.size() - 1)];
+  }
+
+  const Offer& offer_;
+  std::mt19937_64 random_;
+  Schedule schedule_;
+};
+
+bool isUserDataAnswer(View pdu) { return pdu.size() > 16 && pdu[1] == 0x07 && (pdu[15] & 0xF0) == 0x80; }
+bool isAckData(View pdu) { return pdu.size() > 1 && pdu[1] == 0x03; }
+bool isStackAnswer(View pdu) { return isUserDataAnswer(pdu) && pdu[16] == 0x04; }
+
+// Counts from 0 the PDUs for which `what` holds.
+sim::PduPredicate nth(sim::PduPredicate what, int skip) {
+  return [what = std::move(what), skip](View pdu) mutable { return what(pdu) && skip-- == 0; };
+}
+
+class RandomCpu : public HostJobs {
+ protected:
+  RandomCpu() {
+    cpu.stopLogging();
+    cpu.putDb(1, sim::Buffer(40));
+    cpu.putBlock(sim::makeBlock({sim::BlockType::FC, 5}, pattern(40)));
+  }
+
+  Offer offer() {
+    Offer offer;
+    offer.brenta = GetParam().kind == TQ4_BRENTA_SERIAL;
+    offer.kinds = {Kind::Read,  Kind::Write,   Kind::RefusedWrite, Kind::StatusShot, Kind::ControlShot,
+                   Kind::Watch, Kind::Control, Kind::BlockStatus,  Kind::BStack,     Kind::Download};
+    if (offers(Service::NewBlockStatus)) {
+      offer.kinds.push_back(Kind::NewBlockStatus);
+    }
+    offer.fates = {Fate::Late,         Fate::LateNearGrace, Fate::Missing,    Fate::Missing,  Fate::Repeated,
+                   Fate::RepeatedLate, Fate::OutOfOrder,    Fate::OutOfOrder, Fate::PastGrace};
+    // It costs a grace of real time.
+    offer.fates.push_back(Fate::MissingAtOnce);
+    if (GetParam().kind == TQ4_PC_ADAPTER) {
+      offer.fates.insert(offer.fates.end(), 2, Fate::Garbled);
+    }
+    offer.thens = {Then::Idle, Then::Reconnect, Then::AnotherJob};
+    // The hosted libraries refuse a connect over a line that is connected.
+    if (GetParam().kind != TQ4_BRENTA_SERIAL && GetParam().kind != TQ4_S7ONLINE) {
+      offer.thens.push_back(Then::ConnectAgain);
+    }
+    if (offers(Service::CounterResetAlone)) {
+      offer.thens.push_back(Then::CounterReset);
+    }
+    for (unsigned form = 0; form < forms_.all().size(); ++form) {
+      if (!forms_.all()[form].variant) {
+        offer.forms.push_back(form);
+        offer.onTimeOnly.push_back(forms_.all()[form].outwaitsAnyTimeout);
+      }
+    }
+    return offer;
+  }
+
+  // Arms the fault of the step for the telegram that it aims at.
+  void arm(const Step& step) {
+    sim::PduPredicate aim;
+    switch (step.aim) {
+      case Aim::Answer:
+        aim = step.kind == Kind::BStack ? sim::PduPredicate{isStackAnswer}
+              : step.kind == Kind::Read || step.kind == Kind::Write || step.kind == Kind::RefusedWrite
+                  ? sim::PduPredicate{isAckData}
+                  // A continuous job's first answer is to its start, the next to its first poll.
+                  : nth(isUserDataAnswer, Generator::isContinuous(step.kind) ? 1 : 0);
+        break;
+      case Aim::Push: aim = nth(isPush, step.index); break;
+      case Aim::CpuJob: aim = cpuJob(step.index); break;
+    }
+    switch (step.fate) {
+      case Fate::OnTime: break;
+      case Fate::Late:
+      case Fate::LateNearGrace: cpu.inject(sim::fault::late(step.delay), aim); break;
+      case Fate::Missing:
+      case Fate::MissingAtOnce: cpu.inject(sim::fault::drop(), aim); break;
+      case Fate::Repeated: cpu.inject(sim::fault::repeat(), aim); break;
+      case Fate::RepeatedLate: cpu.inject(sim::fault::lateTwice(step.delay), aim); break;
+      case Fate::Garbled:
+        cpu.inject(sim::fault::rewriteFrame([](sim::Buffer& frame) { frame.back() ^= 0x5A; }), aim);
+        break;
+      case Fate::OutOfOrder:
+      case Fate::PastGrace: cpu.inject(sim::fault::holdBehindNextAnswer(), aim); break;
+    }
+  }
+
+  // How long the host idles once the job has given its telegram up.
+  static milliseconds idleAfter(const Step& step) {
+    switch (step.fate) {
+      case Fate::LateNearGrace: return kGrace - step.delay - 500ms;
+      case Fate::Missing:
+      case Fate::Garbled: return kGrace + 100ms;
+      case Fate::PastGrace: return kGrace + 1000ms;
+      default: return 0ms;
+    }
+  }
+
+  Job run(const Step& step) {
+    const bool faulted = step.fate != Fate::OnTime;
+    station.setTimeout(faulted ? kFirstWait : kSteadyTimeout);
+    const std::uint8_t byte = static_cast<std::uint8_t>(step.tag);
+    const unsigned short word = static_cast<unsigned short>(0x1100 + step.tag);
+    // A continuous job's later polls are patient, once what the fate asks has passed.
+    const BetweenPolls between = [&](int poll) {
+      if (poll == 1) {
+        station.clock.advance(idleAfter(step));
+        station.setTimeout(kSteadyTimeout);
+        // A push held behind the next answer comes behind another job's, not behind a poll that only waits for it.
+        if (step.fate == Fate::OutOfOrder) {
+          anotherJob();
+        }
+      }
+    };
+    constexpr int kPolls = 4;
+    switch (step.kind) {
+      case Kind::Read: cpu.write({Area::Db, step.address, 1}, {byte}); return readByte(step.address, byte);
+      case Kind::Write: return writeByte(1, step.address, byte);
+      case Kind::RefusedWrite: {
+        // Its refusal is its verdict.
+        const Job refused = writeByte(99, step.address, byte);
+        return {true, !refused.succeeded};
+      }
+      case Kind::StatusShot:
+        cpu.write({Area::Flags, step.address}, {static_cast<std::uint8_t>(word >> 8), byte});
+        return singleShot(step.address, word);
+      case Kind::ControlShot: return controlShot(step.address, byte);
+      case Kind::Watch:
+        cpu.write({Area::Flags, step.address}, {static_cast<std::uint8_t>(word >> 8), byte});
+        return watch(step.address, word, kPolls, between);
+      case Kind::Control: return control(1, step.address, byte, kPolls, between);
+      case Kind::BlockStatus:
+      case Kind::NewBlockStatus:
+        return blockStatus(step.kind == Kind::NewBlockStatus, 0x01000000U + step.tag, kPolls, between);
+      case Kind::BStack: return bStack(static_cast<std::uint16_t>(step.tag));
+      case Kind::Download: return download(forms_.all()[step.tag]);
+    }
+    return {false, false};
+  }
+
+  void then(const Step& step) {
+    station.setTimeout(kSteadyTimeout);
+    switch (step.then) {
+      case Then::Nothing: break;
+      case Then::Idle: station.clock.advance(step.idle); break;
+      case Then::Reconnect: station.reconnect(); break;
+      case Then::ConnectAgain: {
+        short error = 0;
+        EXPECT_EQ(timed([&] { return MPI_V2_KommunikationZumAGAufbauen(id, 2, &error, 0, 2, false); }), 0);
+        break;
+      }
+      case Then::CounterReset: {
+        short error = 0;
+        EXPECT_EQ(timed([&] { return MPI_V2_MPI_AktionszaehlerRuecksetzen(id, &error, 0, 2, false); }), 0);
+        EXPECT_EQ(error, 0);
+        break;
+      }
+      case Then::AnotherJob: anotherJob(); break;
+    }
+  }
+
+  // One that can take nothing that another job owes.
+  void anotherJob() {
+    std::uint8_t clock[8] = {};
+    timedCall(MPI_V2_MPI_UhrzeitAuslesen, clock);
+  }
+
+  // Whether the job may fail: it met its fault, or the fault of the job before came during it.
+  static bool mayFail(const Step& step, const Schedule& schedule, const Step* before) {
+    // A part, push or CPU job that comes twice is ruled out by its sequence, job number or reference, and passed over;
+    // a second answer may fail its job.
+    const bool passedOver = step.fate == Fate::Repeated && step.aim != Aim::Answer;
+    const bool own = step.fate != Fate::OnTime && !passedOver && !Generator::isContinuous(step.kind);
+    const bool earlier =
+        before != nullptr &&
+        ((!schedule.numbered && (before->fate == Fate::Repeated || before->fate == Fate::RepeatedLate)) ||
+         before->fate == Fate::PastGrace);
+    return own || earlier;
+  }
+
+  // Beyond what the CPU is assumed to do, the job during which that telegram comes may take it.
+  static bool mayBeWrong(const Step* before) { return before != nullptr && before->fate == Fate::PastGrace; }
+
+  // True when the schedule went as it should.
+  bool run(const Schedule& schedule) {
+    cpu.disarm();
+    station.clock.advance(kGrace * 2);
+    station.reconnect();
+    cpu.with([&](sim::State& state) { state.reusesJobNumbers = !schedule.numbered; });
+    if (auto* brenta = dynamic_cast<BrentaRig*>(&station.rig())) {
+      brenta->server.failsWhenSilent = schedule.failsWhenSilent;
+    }
+    const Step* before = nullptr;
+    int number = 0;
+    for (const Step& step : schedule.steps) {
+      ++number;
+      longestCall = {};
+      arm(step);
+      const Job job = run(step);
+      cpu.disarm();
+      if (!Generator::isContinuous(step.kind)) {
+        station.clock.advance(idleAfter(step));
+      }
+      const milliseconds timeout = step.fate == Fate::OnTime ? kSteadyTimeout : kFirstWait;
+      const bool right = job.right || mayBeWrong(before);
+      const bool succeeded = job.succeeded || mayFail(step, schedule, before);
+      const bool inTime = longestCall <= kGrace + timeout + kOwnWork;
+      if (!right || !succeeded || !inTime) {
+        ADD_FAILURE() << "step " << number << " (" << step << ") " << (right ? "" : "took another job's data, ")
+                      << (succeeded ? "" : "failed, ") << "longest wait "
+                      << std::chrono::duration_cast<milliseconds>(longestCall).count() << " ms\n"
+                      << describe(schedule) << "\nrun again with TQ4_RANDOM_SEED=" << schedule.seed
+                      << " TQ4_RANDOM_FIRST=" << schedule.index << " TQ4_RANDOM_SCHEDULES=1";
+        return false;
+      }
+      then(step);
+      before = &step;
+    }
+    return true;
+  }
+
+  DownloadForms forms_{GetParam(), id, cpu};
+};
+
+TEST_P(RandomCpu, EveryJobGetsItsOwnOrFailsAndTheNextIsRight) {
+  const unsigned long long seed = environmentNumber("TQ4_RANDOM_SEED", 1);
+  const int first = static_cast<int>(environmentNumber("TQ4_RANDOM_FIRST", 0));
+  const auto seconds = std::chrono::seconds{environmentNumber("TQ4_RANDOM_SECONDS", 0)};
+  const int count =
+      static_cast<int>(environmentNumber("TQ4_RANDOM_SCHEDULES", seconds.count() > 0 ? 1'000'000 : kDefaultSchedules));
+  const Offer offered = offer();
+  const auto start = std::chrono::steady_clock::now();
+  int failed = 0;
+  int index = first;
+  for (; index < first + count; ++index) {
+    if (seconds.count() > 0 && std::chrono::steady_clock::now() - start > seconds) {
+      break;
+    }
+    const Schedule schedule = Generator{offered, seed, index}.draw();
+    failed += run(schedule) ? 0 : 1;
+  }
+  std::cout << "seed " << seed << ": " << index - first << " schedules from " << first << ", " << failed << " failed\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(, RandomCpu, testing::ValuesIn(transports()), testing::PrintToStringParamName());
+
+}  // namespace
+}  // namespace tq4::test
