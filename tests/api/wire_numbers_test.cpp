@@ -2,6 +2,7 @@
 // one that is missing fails what needed it.
 #include "api/download_forms.h"
 #include "api/programs.h"
+#include "core/outstanding_telegrams.h"
 #include "harness/job_records.h"
 
 namespace tq4::test {
@@ -81,6 +82,26 @@ TEST_P(Services, ADownloadAnswersAJobThatComesAgainLaterWithItsPart) {
       EXPECT_EQ(form.send(), kDone);
     }
   }
+}
+
+// A stack whose last push never comes owes it: the next stack waits for it as long as its grace, and no longer.
+class OwedOnce : public Services {};
+
+INSTANTIATE_TEST_SUITE_P(, OwedOnce, testing::ValuesIn(transports()), testing::PrintToStringParamName());
+
+TEST_P(OwedOnce, AMissingPartCostsTheNextStackItsGraceOnce) {
+  Records<BStackDatenStruct> entries{std::vector<BStackDatenStruct>(61)};
+  short count = 0;
+  stopInside(cpu, 30);
+  cpu.inject(fault::drop(), stackPush(1));
+  station.setTimeout(kShortTimeout);
+  EXPECT_LT(call(MPI_V2_MPI_GetBStackDatenVomAG, entries.data(), &count).result, 0);
+  station.setTimeout(kPatientTimeout);
+  const auto start = station.clock.now();
+  EXPECT_EQ(call(MPI_V2_MPI_GetBStackDatenVomAG, entries.data(), &count), kDone);
+  const auto waited = station.clock.now() - start;
+  EXPECT_GE(waited, OutstandingTelegrams::kLeastGrace - kShortTimeout);
+  EXPECT_LT(waited, OutstandingTelegrams::kLeastGrace + kShortTimeout);
 }
 
 }  // namespace
