@@ -1,5 +1,7 @@
 #include "transport/dialog/download.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 #include "pdu/transfers.h"
@@ -48,7 +50,7 @@ class Download {
   }
 
  private:
-  enum class Job { Failed, Next, Repeated };
+  enum class Job { Failed, Next, Repeated, Earlier };
 
   // True when the PLC has the file and has not objected.
   bool transfer(const File& file) {
@@ -69,18 +71,19 @@ class Download {
     return reply(pdu::DownloadEndeAntwort(plcReference_), steps_.ended) && error_ == 0;
   }
 
-  // The part follows the jobs, not their count: a job that repeats the one just answered gets the same part again.
+  // The part follows the jobs, not their count: a job that repeats the one just answered gets the same part again. A
+  // copy of one answered before it comes from the network, not from the CPU, which has asked for a later part since.
   bool takeJobAfterPart(const File& file, bool last, const StepCode& code) {
     for (int repeats = 0;; ++repeats) {
       const Job job =
           takeJob(file, last ? DownloadJob::Ended : DownloadJob::NextPart, steps_.further, pace_.furtherJobs);
-      if (job != Job::Repeated) {
+      if (job != Job::Repeated && job != Job::Earlier) {
         return job == Job::Next;
       }
       if (repeats == kMostRepeats) {
         return exchange_.fail(last ? steps_.notEnded : steps_.further.notNextPart);
       }
-      if (!deliverPart(code)) {
+      if (job == Job::Repeated && !deliverPart(code)) {
         return false;
       }
     }
@@ -119,6 +122,13 @@ class Download {
     }
     const DownloadJob job = pdu::parseDownloadJob(exchange_.pdu(), file.request);
     const bool repeated = job.function == DownloadJob::NextPart && job.reference == answered_;
+    if (job.function == DownloadJob::NextPart && !repeated && answeredBefore(job.reference)) {
+      if (!exchange_.confirm(steps.confirm)) {
+        return Job::Failed;
+      }
+      exchange_.advanceAnswer();
+      return Job::Earlier;
+    }
     if (job.function != expected && !repeated) {
       exchange_.fail(expected == DownloadJob::Ended ? steps_.notEnded : steps.notNextPart);
       return Job::Failed;
@@ -150,7 +160,14 @@ class Download {
     return delivered;
   }
 
+  [[nodiscard]] bool answeredBefore(std::uint16_t reference) const {
+    return std::find(earlier_.begin(), earlier_.end(), reference) != earlier_.end();
+  }
+
   bool deliverPart(const StepCode& code) {
+    if (answered_ && answered_ != plcReference_) {
+      earlier_[earlierCount_++ % earlier_.size()] = *answered_;
+    }
     answered_ = plcReference_;
     if (!reply(part_.written(), code)) {
       // The PLC may have the part all the same, and then asks for the next.
@@ -196,8 +213,10 @@ class Download {
   ErrorWord& error_;
   ByteBuffer<pdu::kDefaultPduSize> part_;
   std::uint16_t plcReference_ = 0;
-  // Of the job that the last part answered.
+  // Of the job that the last part answered, and of those before it, as far back as a copy may still come.
   std::optional<std::uint16_t> answered_;
+  std::array<std::optional<std::uint16_t>, 8> earlier_{};
+  std::size_t earlierCount_ = 0;
   std::size_t sent_ = 0;
 };
 

@@ -55,6 +55,34 @@ Reference followUpReference(const Link& link, Reference otherwise) {
   return link.numbersTelegrams() ? otherwise : Reference::Compared;
 }
 
+// The parts of a stack carry the sequence number of its first answer, or count on from it. A part that repeats the last
+// one, number and bytes, is a copy; a number that is neither the last part's nor the next stands for parts missing.
+class StackPart {
+ public:
+  enum Kind { Next, Copy, AfterAGap };
+
+  explicit StackPart(Bytes part) : bytes_{part} {}
+
+  void take(Bytes part) {
+    bytes_.clear();
+    bytes_.bytes(part);
+  }
+
+  [[nodiscard]] Kind classify(Bytes part) const {
+    const std::uint8_t number = ByteReader{part}.u8At(kSequence);
+    const std::uint8_t lastNumber = ByteReader{bytes_.written()}.u8At(kSequence);
+    if (number == lastNumber) {
+      return bytes_.ok() && sameBytes(part, bytes_.written()) ? Copy : Next;
+    }
+    return number == lowByte(lastNumber + 1U) ? Next : AfterAGap;
+  }
+
+ private:
+  static constexpr std::size_t kSequence = pdu::kSubfunction + 1;
+
+  ByteBuffer<pdu::kMaxVariableJobSize> bytes_;
+};
+
 bool askForList(Exchange& exchange, Bytes request, const Steps& steps, FirstAnswer first = FirstAnswer::Checked) {
   const bool answered =
       first == FirstAnswer::Checked ? exchange.askForResponse(request, steps) : exchange.ask(request, steps);
@@ -190,15 +218,24 @@ int readBStack(Link& link, const Steps& steps, const PushSteps& pushSteps, ByteW
     return result;
   };
   // After an error the pushes are still taken, or the next service would meet them.
+  StackPart last{exchange.pdu()};
   for (int pushes = 0; ByteReader{exchange.pdu()}.u8At(pdu::kMoreFollows) == 1; ++pushes) {
     exchange.advanceAnswer();
     if (!exchange.receive(Expect::Push, pushSteps.receive)) {
       return abandon(exchange.result());
     }
     const std::optional<Bytes> data = payloadOf(exchange.pdu());
-    if (!exchange.isPush(function) || !data || pushes == kMaxStackPushes) {
+    const StackPart::Kind kind = last.classify(exchange.pdu());
+    if (kind == StackPart::Copy && pushes < kMaxStackPushes) {
+      if (!exchange.confirm(pushSteps.confirm)) {
+        return abandon(exchange.result());
+      }
+      continue;
+    }
+    if (!exchange.isPush(function) || !data || kind != StackPart::Next || pushes == kMaxStackPushes) {
       return abandon(pushSteps.header);
     }
+    last.take(exchange.pdu());
     if (error == 0) {
       error = errorOfAnswerWithoutData(exchange.pdu());
     }

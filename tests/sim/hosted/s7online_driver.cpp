@@ -130,7 +130,7 @@ Reply S7OnlineDriver::handBack(AccessPoint& point, bool waits) {
     }
   }
   if (point.done.empty()) {
-    return {};
+    return {waits ? lapsedReceiveError.load() : 0};
   }
   Reply first = std::move(point.done.front());
   point.done.pop_front();

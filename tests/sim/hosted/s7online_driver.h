@@ -19,6 +19,9 @@ class S7OnlineDriver {
   std::atomic<int> listError{0};
   // Not 0: the error number of a receive that finds no PDU for its request, at once, and the request is dropped.
   std::atomic<int> emptyReceiveError{0};
+  // Not 0: the error number of a waiting receive that finds no PDU within its patience; the request stays held, and
+  // takes the next PDU.
+  std::atomic<int> lapsedReceiveError{0};
   // Not 0: the error number with which a request for a PDU is refused while the CPU has none to send.
   std::atomic<int> idleRequestError{0};
 

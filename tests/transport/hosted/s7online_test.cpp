@@ -120,11 +120,42 @@ TEST_F(S7Online, ABlockShorterThanItsHeaderHoldsNoPdu) {
   EXPECT_EQ(call(MPI_V2_MPI_AGKomprimieren), kDone);
 }
 
+// A confirmation carries no data: where data are awaited it is passed over.
 TEST_F(S7Online, ALateConfirmationIsNeitherAnAnswerNorSentAgain) {
   driver.calls().fail("SCP_receive");
-  EXPECT_EQ(call(MPI_V2_MPI_AGKomprimieren).result, -8);
+  EXPECT_EQ(call(MPI_V2_MPI_AGKomprimieren), kDone);
   EXPECT_EQ(call(MPI_V2_MPI_Stop), kDone);
   EXPECT_EQ(cpu.received().size(), 2U);
+}
+
+// The answer comes after its receive has failed, to the request that SIMATIC NET still holds, and so ahead of the next
+// job's confirmation: each kind of job is right by its second time.
+TEST_F(S7Online, AReceiveThatFailedButStaysHeldShiftsNoLaterJob) {
+  Buffer answer(1000);
+  short length = 0;
+  StrukturStatusSteuernVariable record{.code = 0x0101, .inStatus = 1, .size = 1};
+  StrukturStatusSteuernVariable* list = &record;
+  const std::pair<const char*, std::function<Outcome()>> jobs[] = {
+      {"compress", [&] { return call(MPI_V2_MPI_AGKomprimieren); }},
+      {"status single shot",
+       [&] {
+         return outcomeOf([&](short* error) {
+           return MPI_V2_MPI_AufrufStatusVarSingleShot(id, answer.data(), &length, &list, error, 1);
+         });
+       }},
+  };
+  for (const auto& [name, job] : jobs) {
+    SCOPED_TRACE(name);
+    cpu.inject(hold());
+    driver.lapsedReceiveError = 0x0302;
+    driver.calls().patience = std::chrono::milliseconds{1};
+    EXPECT_EQ(call(MPI_V2_MPI_AGKomprimieren).result, -8);
+    driver.lapsedReceiveError = 0;
+    driver.calls().patience = kPatientTimeout;
+    cpu.release();
+    job();
+    EXPECT_EQ(job(), kDone);
+  }
 }
 
 // SIMATIC NET keeps the request of a wait that ended empty; the next PDU is asked for all the same.

@@ -25,7 +25,9 @@ Outcome NetLinkProLink::sendReply(Bytes pdu) {
 }
 
 dialog::Received NetLinkProLink::receive(dialog::Expect expect, std::chrono::microseconds timeout) {
-  const platform::Deadline deadline = netLinkProDeadline(connection(), timeout);
+  // What is owed has been given its grace already; the gateway's own slack is for answers.
+  const platform::Deadline deadline =
+      expect == dialog::Expect::Owed ? platform::Deadline{timeout} : netLinkProDeadline(connection(), timeout);
   lateAnswers_.expect(expect);
   do {
     const Frame frame = NetLinkPro_TelegrammEmpfangenMitTimeOut(connection(), Channel::Data, deadline);

@@ -1,5 +1,7 @@
 #include "transport/tcp/s7online/link.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "transport/tcp/s7online/binding.h"
 
@@ -13,6 +15,8 @@ constexpr std::uint16_t kWaitForBlock = 0xFFFF;
 constexpr std::uint16_t kLongestBlockReceived = 600;
 constexpr std::size_t kLongestBlockWithPdu = 480;
 constexpr std::chrono::milliseconds kPollInterval{1};
+// Far more than abandoned requests leave behind.
+constexpr int kMostPassedOver = 16;
 
 }  // namespace
 
@@ -87,9 +91,16 @@ bool S7OnlineLink::transmit(MutableBytes pdu) {
       S7Online_AnforderungsblockSenden(transportRequest(Block::kSendData).carry(pdu)) != 0) {
     return false;
   }
-  // Whether the PDU got there shows in the answer.
+  // Whether the PDU got there shows in the answer. A receive that failed may still be held, whatever it reported, so a
+  // PDU here is one for an old request.
   Block confirmation;
-  awaitOwnBlock(confirmation);
+  Arrival arrival = awaitOwnBlock(confirmation);
+  for (int passedOver = 0;
+       passedOver < kMostPassedOver && arrival.size >= Block::kHeaderSize && confirmation.asksForPdu(); ++passedOver) {
+    connection().outstanding.passOver(
+        confirmation.data().first(std::min(arrival.size, kLongestBlockWithPdu) - Block::kHeaderSize));
+    arrival = take(confirmation, kWaitForBlock);
+  }
   return true;
 }
 
@@ -102,12 +113,26 @@ hosted::HostedLink::Fetched S7OnlineLink::fetch(dialog::Expect expect, std::chro
     return {isOpen() ? noPdu : Outcome::of(false)};
   }
   ++state_.receivesHeld;
-  const Arrival arrival = counted(timeout.count() != 0 ? poll(received_, timeout) : take(received_, kWaitForBlock));
+  const auto next = [&] {
+    return counted(timeout.count() != 0 ? poll(received_, timeout) : take(received_, kWaitForBlock));
+  };
+  Arrival arrival = next();
+  // A send confirmation that comes late holds a request of ours and no data: it is passed over. No confirmation goes
+  // out again as a request.
+  const auto isConfirmation = [&] {
+    return arrival.error == 0 && arrival.size >= Block::kHeaderSize && !received_.asksForPdu();
+  };
+  const auto isSendConfirmation = [&] {
+    return isConfirmation() && received_.get(Block::ServiceClass) == Block::kTransport &&
+           received_.get(Block::Operation) == Block::kSendData;
+  };
+  for (int passedOver = 0; passedOver < kMostPassedOver && isSendConfirmation(); ++passedOver) {
+    arrival = next();
+  }
   if (arrival.error == 0 && arrival.size == 0) {
     return {{Outcome::Silent}};
   }
-  // A confirmation that comes late holds our own request: it is no answer, and must not go out a second time.
-  if (arrival.error == 0 && arrival.size >= Block::kHeaderSize && !received_.asksForPdu()) {
+  if (isConfirmation()) {
     return {Outcome::of(false)};
   }
   --state_.receivesHeld;
