@@ -119,14 +119,12 @@ TEST_P(OwedRules, AConnectOverALinkThatStaysUpKeepsWhatIsOwed) {
   }
 }
 
-// W and Y are given up, and all that the CPU sends for them is held until Z waits for what W owes: W's answer, which
-// announces W's push, then W's push, Y's answer and Y's push. Z must not go out with the count of Y.
+// W and Y are given up. W's answer comes during Y's wait and announces W's push, which the CPU holds, and Y's answer
+// and push behind it, until Z waits for what W owes. Z must not go out with the count of Y.
 TEST_P(OwedRules, ASettleLeavesByteFiveCounting) {
-  if (!offers(Service::Variables)) {
-    GTEST_SKIP() << "no single shots";
-  }
   station.setTimeout(kFirstWait);
-  cpu.inject(sim::fault::hold(), [](sim::View pdu) { return pdu.size() > 1 && pdu[1] == 0x07; });
+  cpu.inject(sim::fault::hold(), isPush);
+  cpu.inject(sim::fault::holdUntilNextRequest(), [](sim::View pdu) { return pdu.size() > 1 && pdu[1] == 0x07; });
   EXPECT_FALSE(singleShot(10, 0x1111).succeeded);
   EXPECT_FALSE(singleShot(20, 0x2222).succeeded);
   station.setTimeout(kPatientTimeout);

@@ -11,7 +11,8 @@
 //       --gtest_filter='RandomCpu.*/<transport>'
 // TQ4_RANDOM_SEED defaults to 1, and `time` draws one. TQ4_RANDOM_SCHEDULES (default kDefaultSchedules) runs that
 // many schedules from TQ4_RANDOM_FIRST (default 0); TQ4_RANDOM_SECONDS runs schedules for that long instead. A
-// schedule stops at its first wrong step; the test goes on with the next schedule and counts those that failed.
+// schedule stops at its first wrong step; the test goes on with the next schedule and counts those that failed. With
+// TQ4_RANDOM_TRACE set, the library writes its trace file into the current folder.
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -433,6 +434,9 @@ class RandomCpu : public HostJobs {
     cpu.disarm();
     station.clock.advance(kGrace * 2);
     station.reconnect();
+    if (std::getenv("TQ4_RANDOM_TRACE") != nullptr) {
+      MPI_V2_TraceFileOeffnen(id);
+    }
     cpu.with([&](sim::State& state) { state.reusesJobNumbers = !schedule.numbered; });
     if (auto* brenta = dynamic_cast<BrentaRig*>(&station.rig())) {
       brenta->server.failsWhenSilent = schedule.failsWhenSilent;
