@@ -232,7 +232,9 @@ int readBStack(Link& link, const Steps& steps, const PushSteps& pushSteps, ByteW
       }
       continue;
     }
-    if (!exchange.isPush(function) || !data || kind != StackPart::Next || pushes == kMaxStackPushes) {
+    // A refusal in place of a part numbers nothing.
+    const bool gap = kind == StackPart::AfterAGap && errorOfAnswerWithoutData(exchange.pdu()) == 0;
+    if (!exchange.isPush(function) || !data || gap || pushes == kMaxStackPushes) {
       return abandon(pushSteps.header);
     }
     last.take(exchange.pdu());
