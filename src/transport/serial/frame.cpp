@@ -25,6 +25,10 @@ Secret secretInFrame(Bytes telegram, Secret secret) {
 }
 
 void FrameReceiver::take(std::uint8_t byte) {
+  // The adapter repeats its STX until it has the grant, and a repeat may cross it. No telegram begins with STX.
+  if (state_ == State::Start && byte == STX) {
+    return;
+  }
   check_ ^= byte;
   switch (state_) {
     case State::Start:

@@ -15,6 +15,7 @@ constexpr Outcome kNotReceived = Outcome::failedAt(1);
 
 struct AdapterState {
   dialog::LateAnswers lateAnswers;
+  TelegramNumbers numbers;
 };
 
 }  // namespace
@@ -22,7 +23,10 @@ struct AdapterState {
 void forgetLateAnswers(TMPI_V2Class& connection) { connection.state<AdapterState>() = {}; }
 
 AdapterLink::AdapterLink(TMPI_V2Class& connection)
-    : Link{connection}, line_{connection}, lateAnswers_{connection.state<AdapterState>().lateAnswers} {}
+    : Link{connection},
+      line_{connection},
+      lateAnswers_{connection.state<AdapterState>().lateAnswers},
+      numbers_{connection.state<AdapterState>().numbers} {}
 
 Outcome AdapterLink::sendJob(Bytes pdu, Secret secret) {
   ByteBuffer<kLongestFrameSent> telegram{RS232_TelegrammKopfFuellen(connection())};
@@ -66,25 +70,37 @@ Outcome AdapterLink::transmit(Bytes telegram, Secret secret) {
 }
 
 dialog::Received AdapterLink::receive(Expect expect, std::chrono::microseconds timeout) {
-  const platform::Deadline deadline{timeout.count() != 0 ? timeout
-                                                         : std::chrono::milliseconds{connection().TimeOut_RS232}};
+  const std::chrono::microseconds wait =
+      timeout.count() != 0 ? timeout : std::chrono::milliseconds{connection().TimeOut_RS232};
+  // What is passed over meanwhile does not lengthen the wait.
+  const platform::Deadline deadline{wait};
   lateAnswers_.expect(expect);
-  do {
-    if (const Outcome announced = awaitAnnouncement(expect, timeout); !announced.done()) {
+  for (std::chrono::microseconds left = wait; left.count() != 0; left = deadline.remaining()) {
+    if (const Outcome announced = awaitAnnouncement(expect, left); !announced.done()) {
       return {announced};
     }
     dialog::Received received = takeAnnounced(expect);
+    if (copy_ && received.outcome.done()) {
+      if (!acknowledgeCopy()) {
+        return {kNotReceived};
+      }
+      continue;
+    }
     if (!received.outcome.done() ||
         lateAnswers_.admit(received_.written().subspan(received.head.size()), connection().outstanding)) {
       // The adapter repeats a telegram until it has our final acknowledge.
       lateAnswers_.unsettle();
+      if (received.outcome.done() && !received.inSequence) {
+        numbers_.missed();
+      }
       return received;
     }
     // The adapter holds the answer that we want back until it is rid of the late one.
     if (!acknowledgePassedOver(received)) {
+      numbers_.missed();
       return {kNotReceived};
     }
-  } while (!deadline.expired());
+  }
   return {{Outcome::Silent}};
 }
 
@@ -94,6 +110,9 @@ bool AdapterLink::passOverHeld() {
   const dialog::Received received = takeAnnounced(Expect::Answer);
   if (!received.outcome.done()) {
     return false;
+  }
+  if (copy_) {
+    return acknowledgeCopy();
   }
   connection().outstanding.passOver(received.pdu);
   return acknowledgePassedOver(received);
@@ -119,24 +138,47 @@ Outcome AdapterLink::awaitAnnouncement(Expect expect, std::chrono::microseconds 
 }
 
 dialog::Received AdapterLink::takeAnnounced(Expect expect) {
+  copy_.reset();
   Telegram first;
   if (!line_.receive(first, Addressee::ThisConnection)) {
+    numbers_.missed();
     return {kNotReceived};
   }
   received_.clear();
   received_.bytes(first.written());
   const std::size_t headSize = std::min(first.size(), pdu::kAdapterHeadSize);
 
+  const std::optional<std::uint8_t> command = dueCommand(first.written());
+  if (ByteReader in{first.written()}; !command && in.u8At(kCommand) == mpi::kData && in.ok() &&
+                                      numbers_.isCopy(in.u8At(kNumber)) && !mayRepeatNumber(expect)) {
+    copy_ = in.u8At(kNumber);
+  }
   // Only userdata comes in parts.
-  const bool inParts = isNumbered(first.written(), mpi::kContinuedData) &&
-                       pdu::typeOf(first.written().subspan(headSize)) == pdu::Type::Userdata;
-  const bool inSequence = inParts || isNumbered(first.written(), mpi::kData) || expect == Expect::PlcJob;
+  const bool inParts =
+      command == mpi::kContinuedData && pdu::typeOf(first.written().subspan(headSize)) == pdu::Type::Userdata;
+  const bool inSequence = inParts || command == mpi::kData || expect == Expect::PlcJob;
   if (inParts && !joinFurtherParts()) {
+    numbers_.missed();
     return {kNotReceived};
   }
   return {.head = received_.written().first(headSize),
           .pdu = received_.written().subspan(headSize),
           .inSequence = inSequence};
+}
+
+std::optional<std::uint8_t> AdapterLink::dueCommand(Bytes telegram) {
+  ByteReader in{telegram};
+  const std::uint8_t command = in.u8At(kCommand);
+  const std::uint8_t number = in.u8At(kNumber);
+  if (!in.ok() || (command != mpi::kData && command != mpi::kContinuedData)) {
+    return std::nullopt;
+  }
+  const std::optional<std::uint16_t> due = numbers_.dueAs(number, connection().FolgenummerEmpfangen);
+  if (!due) {
+    return std::nullopt;
+  }
+  connection().FolgenummerEmpfangen = *due;
+  return command;
 }
 
 bool AdapterLink::isNumbered(Bytes telegram, std::uint8_t command) const {
@@ -162,7 +204,21 @@ bool AdapterLink::joinFurtherParts() {
 Outcome AdapterLink::acknowledge() {
   line_.RS232_ZeichenSchreiben(DLE);
   beforeFinalAcknowledge();
-  return line_.send(finalAcknowledge(connection()));
+  return sendFinalAcknowledge(lowByte(connection().FolgenummerEmpfangen));
+}
+
+bool AdapterLink::acknowledgeCopy() {
+  line_.RS232_ZeichenSchreiben(DLE);
+  return sendFinalAcknowledge(*copy_).done();
+}
+
+// Once written, it is the adapter's, whether or not its DLE comes.
+Outcome AdapterLink::sendFinalAcknowledge(std::uint8_t number) {
+  const Outcome outcome = line_.send(finalAcknowledge(connection(), number));
+  if (outcome.done() || outcome.stage == Line::NotTaken) {
+    numbers_.acknowledged(number);
+  }
+  return outcome;
 }
 
 Outcome AdapterLink::confirm() {
@@ -192,7 +248,9 @@ bool AdapterLink::discardPush() {
   line_.RS232_ZeichenSchreiben(DLE);
   line_.RS232_ZeichenSchreiben(STX);
   line_.RS232_ZeichenLesen();
-  line_.sendGranted(finalAcknowledge(connection()));
+  const std::uint8_t number = lowByte(connection().FolgenummerEmpfangen);
+  line_.sendGranted(finalAcknowledge(connection(), number));
+  numbers_.acknowledged(number);
   pdu::S7_FolgenummerEmpfangenWeiter(connection().FolgenummerEmpfangen);
   return true;
 }

@@ -5,6 +5,7 @@
 #include "transport/dialog/exchange.h"
 #include "transport/dialog/late_answers.h"
 #include "transport/serial/line.h"
+#include "transport/serial/numbers.h"
 
 namespace tq4::serial {
 
@@ -35,6 +36,8 @@ class AdapterLink : public dialog::Link {
  protected:
   // Called between the DLE for a telegram and the STX of its final acknowledge.
   virtual void beforeFinalAcknowledge() {}
+  // Whether telegrams of this kind may carry the number of the one before, which makes them no copies.
+  [[nodiscard]] virtual bool mayRepeatNumber(dialog::Expect /*expect*/) const { return false; }
 
  private:
   // Far more than any PDU; it ends an adapter that never stops sending parts.
@@ -48,14 +51,22 @@ class AdapterLink : public dialog::Link {
   // Acknowledges a telegram that is passed over, so that the adapter does not repeat it.
   bool acknowledgePassedOver(const dialog::Received& received);
   dialog::Outcome awaitAnnouncement(dialog::Expect expect, std::chrono::microseconds timeout);
+  // Sets copy_ when it takes a copy.
   dialog::Received takeAnnounced(dialog::Expect expect);
+  // The command of a telegram that carries a number that is due, which then becomes the expected one.
+  std::optional<std::uint8_t> dueCommand(Bytes telegram);
   [[nodiscard]] bool isNumbered(Bytes telegram, std::uint8_t command) const;
   bool joinFurtherParts();
   dialog::Outcome acknowledge();
+  // Acknowledges the copy once more; no counter moves.
+  bool acknowledgeCopy();
+  dialog::Outcome sendFinalAcknowledge(std::uint8_t number);
 
   Line line_;
   dialog::LateAnswers& lateAnswers_;
+  TelegramNumbers& numbers_;
   ByteBuffer<kLongestJoinedTelegram> received_;
+  std::optional<std::uint8_t> copy_;
 };
 
 // The codes of most services.

@@ -98,6 +98,8 @@ class BStackLink : public AdapterLink {
  public:
   using AdapterLink::AdapterLink;
 
+  [[nodiscard]] bool mayRepeatNumber(dialog::Expect expect) const override { return expect == dialog::Expect::Push; }
+
   dialog::Received receive(dialog::Expect expect, std::chrono::microseconds timeout) override {
     dialog::Received received = AdapterLink::receive(expect, timeout);
     if (expect == dialog::Expect::Push) {

@@ -41,8 +41,8 @@ std::array<std::uint8_t, 6> goAhead(const TMPI_V2Class& connection) {
   return addressed(connection, mpi::kConnectConfirm, 0x01);
 }
 
-std::array<std::uint8_t, 7> finalAcknowledge(const TMPI_V2Class& connection) {
-  return addressed(connection, mpi::kAcknowledge, 0x01, lowByte(connection.FolgenummerEmpfangen));
+std::array<std::uint8_t, 7> finalAcknowledge(const TMPI_V2Class& connection, std::uint8_t number) {
+  return addressed(connection, mpi::kAcknowledge, 0x01, number);
 }
 
 std::array<std::uint8_t, pdu::kAdapterHeadSize> RS232_TelegrammKopfFuellen(const TMPI_V2Class& connection) {

@@ -22,7 +22,7 @@ std::array<std::uint8_t, 20> connectRequest(const TMPI_V2Class& connection, CpuL
 std::array<std::uint8_t, 5> shortCommand(const TMPI_V2Class& connection, std::uint8_t command);
 // Confirms a new connection, and later on fetches the next part of a PDU.
 std::array<std::uint8_t, 6> goAhead(const TMPI_V2Class& connection);
-std::array<std::uint8_t, 7> finalAcknowledge(const TMPI_V2Class& connection);
+std::array<std::uint8_t, 7> finalAcknowledge(const TMPI_V2Class& connection, std::uint8_t number);
 std::array<std::uint8_t, pdu::kAdapterHeadSize> RS232_TelegrammKopfFuellen(const TMPI_V2Class& connection);
 
 bool isAddressedTo(const TMPI_V2Class& connection, Bytes telegram);

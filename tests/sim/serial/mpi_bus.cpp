@@ -138,6 +138,9 @@ void MpiBus::takeJob(Channel& channel, View telegram) {
     objections.push_back("job number " + std::to_string(number) + " is not due");
   }
   channel.lastJobNumber = number;
+  if (channel.unacknowledgedCommand && !givesNumberAgain) {
+    channel.ownNumber = behind(channel.ownNumber);
+  }
   for (auto& command = channel.unacknowledgedCommand; command == kPart; channel.waiting.pop_front()) {
     command = channel.waiting.front().pdu.front();
   }

@@ -27,6 +27,8 @@ class MpiBus {
   int listsWithoutCpu = 0;
   // So many of the next jobs are refused.
   int jobsToRefuse = 0;
+  // Whether the number of a telegram that the PC gave up goes to the next one, or the next is numbered on from it.
+  bool givesNumberAgain = true;
 
   bool joined = false;
   // Sequence numbers that were not the due ones.

@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "sim/serial/line_fault.h"
 #include "sim/serial/mpi_bus.h"
 #include "sim/serial/pseudo_terminal.h"
 
@@ -35,6 +36,8 @@ class PcAdapter {
   void rewriteFrame(std::size_t skip, Rewrite change);
   // Puts a telegram in front of the one that goes to the PC after `skip` others.
   void insertTelegram(std::size_t skip, Buffer telegram);
+  // Does that to the telegram that goes to the PC after `skip` others.
+  void inject(std::size_t skip, LineFault fault);
   // Changes the handshake byte or frame that goes to the PC after `skip` others.
   void rewriteTransmission(std::size_t skip, Rewrite change);
   // After that many more handshake bytes and frames, nothing reaches the PC. None mends the line.
@@ -58,6 +61,14 @@ class PcAdapter {
     Rewrite telegram;
     Rewrite frame;
     Buffer inFront;
+    LineFault line;
+  };
+
+  struct Framed {
+    Buffer frame;
+    std::size_t segmentSize = 0;
+    unsigned announcements = 1;
+    bool sentAgain = false;
   };
 
   void run();
@@ -75,8 +86,9 @@ class PcAdapter {
 
   State state_ = State::Idle;
   Buffer incoming_;
-  // Frames, in Outgoing::pdu.
-  std::deque<Outgoing> outbox_;
+  std::deque<Framed> outbox_;
+  // Sent, and to be sent again once the PC acknowledges it.
+  std::optional<Framed> unheededAcknowledge_;
 
   std::size_t telegramsQueued_ = 0;
   std::map<std::size_t, Trap> traps_;

@@ -64,7 +64,7 @@ void PcAdapter::run() {
       queue(bus_.poll());
     }
     if (state_ == State::Idle && !outbox_.empty()) {
-      transmit({&STX, 1});
+      transmit(Buffer(outbox_.front().announcements, STX));
       state_ = State::Announced;
     }
     idleRounds_ += input.empty() ? 1 : 0;
@@ -74,7 +74,11 @@ void PcAdapter::run() {
 void PcAdapter::take(std::uint8_t byte) {
   if (state_ == State::Announced) {
     if (byte == DLE) {
-      transmit(outbox_.front().pdu, outbox_.front().segmentSize);
+      const Framed& next = outbox_.front();
+      transmit(next.frame, next.segmentSize);
+      if (next.sentAgain) {
+        unheededAcknowledge_ = Framed{.frame = next.frame, .segmentSize = next.segmentSize};
+      }
       outbox_.pop_front();
       state_ = State::Sent;
     } else if (byte == STX) {
@@ -108,11 +112,16 @@ void PcAdapter::serve(const Buffer& telegram) {
   if (logging_) {
     telegrams_.push_back(telegram);
   }
-  const bool dleLost = MpiBus::isFinalAcknowledge(telegram) && unansweredAcknowledges_.erase(acknowledges_++) != 0;
+  const bool acknowledge = MpiBus::isFinalAcknowledge(telegram);
+  const bool dleLost = acknowledge && unansweredAcknowledges_.erase(acknowledges_++) != 0;
   if (!dleLost) {
     transmit({&DLE, 1});
   }
   state_ = State::Idle;
+  if (std::optional<Framed> again = std::exchange(unheededAcknowledge_, std::nullopt); again && acknowledge) {
+    outbox_.push_front(*std::move(again));
+    return;
+  }
   try {
     queue(bus_.receive(telegram));
   } catch (const std::logic_error& objection) {
@@ -125,7 +134,7 @@ void PcAdapter::queue(const std::vector<Outgoing>& telegrams) {
     const auto node = traps_.extract(telegramsQueued_++);
     const Trap trap = node ? node.mapped() : Trap{};
     if (!trap.inFront.empty()) {
-      outbox_.push_back({frameOf(trap.inFront)});
+      outbox_.push_back({.frame = frameOf(trap.inFront)});
     }
     if (trap.telegram) {
       trap.telegram(next.pdu);
@@ -133,13 +142,16 @@ void PcAdapter::queue(const std::vector<Outgoing>& telegrams) {
     if (next.pdu.empty()) {
       continue;
     }
-    next.pdu = frameOf(next.pdu);
-    for (const Rewrite& change : {next.rewriteFrame, trap.frame}) {
+    Framed framed{.frame = frameOf(next.pdu),
+                  .segmentSize = next.segmentSize,
+                  .announcements = trap.line.announcements,
+                  .sentAgain = trap.line.sentAgain};
+    for (const Rewrite& change : {next.rewriteFrame, trap.frame, trap.line.rewriteFrame}) {
       if (change) {
-        change(next.pdu);
+        change(framed.frame);
       }
     }
-    outbox_.push_back(std::move(next));
+    outbox_.push_back(std::move(framed));
   }
 }
 
@@ -194,6 +206,10 @@ void PcAdapter::rewriteFrame(std::size_t skip, Rewrite change) {
 
 void PcAdapter::insertTelegram(std::size_t skip, Buffer telegram) {
   with([&](MpiBus&) { traps_[telegramsQueued_ + skip].inFront = std::move(telegram); });
+}
+
+void PcAdapter::inject(std::size_t skip, LineFault fault) {
+  with([&](MpiBus&) { traps_[telegramsQueued_ + skip].line = std::move(fault); });
 }
 
 void PcAdapter::rewriteTransmission(std::size_t skip, Rewrite change) {

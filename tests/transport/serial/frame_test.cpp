@@ -33,6 +33,14 @@ TEST(Frame, ReceiverResolvesDlePairsAndChecksEveryByte) {
   EXPECT_EQ(receive(test::hex("00 0C 10 03"), telegram), State::CheckByte);
 }
 
+TEST(Frame, ReceiverPassesOverTheAdaptersRepeatedStx) {
+  Telegram telegram;
+  EXPECT_EQ(receive(test::hex("02 02 00 0C 10 03 1F"), telegram), State::Complete);
+  EXPECT_THAT(telegram.written(), IsHex("00 0C"));
+  EXPECT_EQ(receive(test::hex("02 00 02 10 03 11"), telegram), State::Complete);
+  EXPECT_THAT(telegram.written(), IsHex("00 02"));
+}
+
 TEST(Frame, ReceiverTakesAtMost259Bytes) {
   for (const auto& [size, state] : {std::pair{259U, State::Complete}, {260U, State::TooLong}}) {
     ByteBuffer<600> frame;
