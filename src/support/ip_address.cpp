@@ -30,6 +30,27 @@ std::string leadingNumber(std::string_view part) {
   return part.empty() ? "0" : (negative ? "-" : "") + std::string{part};
 }
 
+// None with fewer than four parts.
+std::optional<std::string> plainIpText(std::string_view text) {
+  std::string plain;
+  for (std::size_t part = 0; part < kParts; ++part) {
+    text.remove_prefix(std::min(text.find_first_not_of('.'), text.size()));
+    if (text.empty()) {
+      return std::nullopt;
+    }
+    plain += leadingNumber(takePart(text)) + '.';
+  }
+  plain.pop_back();
+  return plain;
+}
+
+// The plain form is never longer than the text, so it fits where the text stood.
+void rewrite(char* text, const std::string& plain) {
+  if (plain != text) {
+    std::copy_n(plain.c_str(), plain.size() + 1, text);
+  }
+}
+
 }  // namespace
 
 std::optional<Ipv4Address> parseIpAddress(std::string_view text) {
@@ -67,28 +88,20 @@ std::string toText(const Ipv4Address& address) {
 }
 
 bool IPAdresseNormieren(char* text) {
-  if (text == nullptr) {
-    return false;
+  const std::optional<std::string> plain = text != nullptr ? plainIpText(text) : std::nullopt;
+  if (plain) {
+    rewrite(text, *plain);
   }
-  std::string_view rest = text;
-  std::string normal;
-  for (std::size_t part = 0; part < kParts; ++part) {
-    rest.remove_prefix(std::min(rest.find_first_not_of('.'), rest.size()));
-    if (rest.empty()) {
-      return false;
-    }
-    normal += leadingNumber(takePart(rest)) + '.';
-  }
-  normal.pop_back();
-  if (normal != text) {
-    std::copy_n(normal.c_str(), normal.size() + 1, text);
-  }
-  return true;
+  return plain.has_value();
 }
 
 bool normalisedToHost(char* text) {
-  IPAdresseNormieren(text);
-  return text != nullptr && parseHostAddress(text).has_value();
+  const std::optional<std::string> plain = text != nullptr ? plainIpText(text) : std::nullopt;
+  if (!plain || !parseHostAddress(*plain)) {
+    return false;
+  }
+  rewrite(text, *plain);
+  return true;
 }
 
 }  // namespace tq4

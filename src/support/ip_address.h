@@ -24,11 +24,14 @@ std::optional<Ipv4Address> parseHostAddress(std::string_view text);
 
 std::string toText(const Ipv4Address& address);
 
-// Rewrites the first four parts of the text as plain decimal numbers, in place and never longer than it was. The text
-// is written only when it changes, so a clean string literal is safe. False, and untouched, with fewer than four parts.
+// Rewrites the first four parts of the text in place as plain decimal numbers, and drops what follows them. A part
+// keeps its leading number without blanks, plus sign or leading zeros (a minus stays, so that an opener refuses it),
+// and a part without one becomes 0. Never longer than it was, and written only when it changes, so a plain string
+// literal is safe. False, and untouched, with fewer than four parts.
 bool IPAdresseNormieren(char* text);
 
-// IPAdresseNormieren(), and then whether the text names a host: an opener refuses one that does not.
+// Whether the text, rewritten as IPAdresseNormieren() does, names a host: an opener refuses one that does not. Only a
+// text that is taken is rewritten; one that is refused is left as it was.
 bool normalisedToHost(char* text);
 
 }  // namespace tq4

@@ -46,9 +46,17 @@ Station::Station(const Transport& transport) : rig_{transport.start(cpu)}, conne
 
 Station::~Station() { rig_->disconnect(id()); }
 
+void Station::setTimeout(std::chrono::milliseconds timeout) {
+  timeout_ = timeout;
+  rig_->setTimeout(id(), timeout);
+}
+
+// A short time-out is for an answer that does not come; the steps of a connect take what a loaded machine needs.
 void Station::reconnect() {
   rig_->disconnect(id());
+  rig_->setTimeout(id(), kPatientTimeout);
   rig_->connect(id());
+  rig_->setTimeout(id(), timeout_);
 }
 
 }  // namespace tq4::test

@@ -76,7 +76,8 @@ class Station {
   ~Station();
 
   [[nodiscard]] int id() const { return connection_.id; }
-  void setTimeout(std::chrono::milliseconds timeout) { rig_->setTimeout(id(), timeout); }
+  // It outlasts a reconnect, which connects with kPatientTimeout whatever the test has set.
+  void setTimeout(std::chrono::milliseconds timeout);
   void reconnect();
   Rig& rig() { return *rig_; }
 
@@ -94,6 +95,7 @@ class Station {
 
   std::unique_ptr<Rig> rig_;
   Connection connection_;
+  std::chrono::milliseconds timeout_ = kPatientTimeout;
 };
 
 }  // namespace tq4::test

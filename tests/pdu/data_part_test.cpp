@@ -42,7 +42,8 @@ struct Case {
   Bytes8 answer;
   std::vector<LengthField> lengths;
   std::function<Outcome(Bytes)> evaluate;
-  // A length beyond the answer shows that it was cut; a list keeps its whole records all the same.
+  // A length beyond the answer shows that it was cut. An SZL list keeps its whole records all the same, as its head
+  // counts them; any other answer is refused, the block list as well.
   Outcome ofCut = Outcome::Refused;
 };
 
@@ -80,8 +81,8 @@ pdu::Variable operand(std::uint16_t code, std::uint8_t size) {
 }
 
 // A length of 0 says nothing about where the data end, and all that stands behind it is taken, unless the device gives
-// it a meaning of its own; a length beyond the answer shows that it was cut, and it is refused, but for a list's whole
-// records.
+// it a meaning of its own; a length beyond the answer shows that it was cut, and it is refused, but for the whole
+// records of an SZL list.
 TEST(AnnouncedData, IsOneRuleForEveryEvaluator) {
   using enum Outcome;
   Records<pdu::Variable> words{{operand(0x0201, 2), operand(0x0201, 2)}};

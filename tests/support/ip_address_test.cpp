@@ -43,17 +43,36 @@ TEST(IpAddress, NormalisingRewritesInPlace) {
   EXPECT_FALSE(IPAdresseNormieren(nullptr));
 }
 
-// An opener judges the text as it will use it.
-TEST(IpAddress, AnOpenerTakesATextThatNamesAHostOnceNormalised) {
+// An opener judges the text as it will use it, and writes only one that it takes and that is not plain yet. A text
+// that is left alone is passed as the literal itself, which a write would crash on.
+TEST(IpAddress, AnOpenerRewritesOnlyATextThatItTakes) {
   const struct {
-    std::string text;
+    const char* text;
     bool taken;
+    const char* after;
   } cases[] = {
-      {"192.168.000.010", true}, {"10.0.0.1.5", true},          {".10..0.0.1.", true}, {"300.1.1.1", false},
-      {"10.0.0.-01", false},     {"10.0.0.04294967297", false}, {"0.0.0.0", false},    {"010.0.1", false},
+      {"192.168.000.010", true, "192.168.0.10"},
+      {"127.0.0.1 ", true, "127.0.0.1"},
+      {"1.2.3.4.5", true, "1.2.3.4"},
+      {"10.0.0.1x", true, "10.0.0.1"},
+      {".10..0.0.1.", true, "10.0.0.1"},
+      {"10.0.0.1", true, "10.0.0.1"},
+      {"300.1.1.1", false, "300.1.1.1"},
+      {"0300.1.1.1", false, "0300.1.1.1"},
+      {"10.0.0.-01", false, "10.0.0.-01"},
+      {"10.0.0.04294967297", false, "10.0.0.04294967297"},
+      {"0.0.0.00", false, "0.0.0.00"},
+      {"255.255.255.255 ", false, "255.255.255.255 "},
+      {"010.0.1", false, "010.0.1"},
   };
-  for (auto each : cases) {
-    EXPECT_EQ(normalisedToHost(each.text.data()), each.taken) << each.text;
+  for (const auto& [text, taken, after] : cases) {
+    if (std::string_view{text} == after) {
+      EXPECT_EQ(normalisedToHost(const_cast<char*>(text)), taken) << text;
+      continue;
+    }
+    std::string copy = text;
+    EXPECT_EQ(normalisedToHost(copy.data()), taken) << text;
+    EXPECT_STREQ(copy.c_str(), after) << text;
   }
   EXPECT_FALSE(normalisedToHost(nullptr));
 }

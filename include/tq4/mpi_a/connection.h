@@ -10,9 +10,12 @@ extern "C" {
 
 /* Opens an ISO-on-TCP connection (port 102) to the CPU in `slot` of rack 0, with time-outs of 3 s, and gives its id.
  * MPI_A_KommuZumAGAufbauen comes next. The call does not wait for TCP, so an address where no CPU answers shows only
- * there. Leading zeros in `ipAddress` are removed in place; a text without any is not written to.
- * On failure `id` is -1 and nothing is left to close. Error words: 510 (`slot` outside 0..31, or a text that names no
- * host, such as "300.1.1.1"), 581 to 585, 1000 (100 connections exist). */
+ * there. `ipAddress` is decimal. A text that the call takes is rewritten in place in its plain form, without blanks,
+ * plus signs, leading zeros, or anything behind the digits of a number or behind the fourth ("127.000.0.1 " and
+ * "10.0.0.1x.5" become "127.0.0.1" and "10.0.0.1"). A plain text is not written to, nor one of a call that fails with
+ * 510 or 1000: only a plain text may be a string literal. On failure `id` is -1 and nothing is left to close. Error
+ * words: 510 (`slot` outside 0..31, or a text that names no host, such as "300.1.1.1"), 581 to 585, 1000 (100
+ * connections exist). */
 TQ4_API bool MPI_A_Einleitung_TCP_IP_Direct(int32_t* id, char* ipAddress, int32_t slot, uint16_t* error);
 
 /* Opens COM `comNumber` (1..49) at 19200, 38400, 57600 or 115200 bit/s, lets the PC adapter on it join its bus as

@@ -32,10 +32,12 @@ TQ4_API unsigned short MPI_V2_GetUebertragungsWeg(int id);
 TQ4_API unsigned short MPI_V2_GetKommunikationAlive(int id);
 
 /* ISO-on-TCP: opens the TCP connection to the CPU in `slot` (0..31) of `rack` (0..7), closing a previous one. `ip` is
- * decimal and is rewritten in place if it is not plain ("010" becomes "10"). Returns 0; 510, with nothing done, for a
- * rack or slot out of range (they share one byte of the connect request, so a larger one would reach another CPU) or
- * an `ip` that then names no host ("300.1.1.1", "10.0.1", "0.0.0.0"); or 581..585 for a socket that cannot be set up.
- * It does not wait for the CPU: one that is not there fails the connect. */
+ * decimal. A text that the call takes is rewritten in place in its plain form, without blanks, plus signs, leading
+ * zeros, or anything behind the digits of a number or behind the fourth ("010.0.0.1 " becomes "10.0.0.1"); a plain text
+ * is not written to, nor one of a call that gives 510. Returns 0; 510, with nothing done, for a rack or slot out of
+ * range (they share one byte of the connect request, so a larger one would reach another CPU) or an `ip` that then
+ * names no host ("300.1.1.1", "10.0.1", "0.0.0.0"); or 581..585 for a socket that cannot be set up. It does not wait
+ * for the CPU: one that is not there fails the connect. */
 TQ4_API int MPI_V2_VerbindungZuCPAufbauen_ZRT_RFC1006(int id, char* ip, int slot, int rack);
 
 /* ISO-on-TCP: closes the TCP connection, if any. Returns 0. */

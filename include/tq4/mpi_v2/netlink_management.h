@@ -1,8 +1,10 @@
 /* Finding and setting up NetLink gateways ("NL-MPI") and their NL50 relatives ("NL50MPI").
  *
  * The functions with an id need a connection of kind TQ4_NETLINK, else 541. Their results are unsigned, so compare the
- * negative ones (and the -32768 of an unknown id) after a cast to int. Every part of an IP text is decimal, and leading
- * zeros in an `ip` argument are removed in place. */
+ * negative ones (and the -32768 of an unknown id) after a cast to int. Every part of an IP text is decimal. A call that
+ * gets past the id and the null pointers rewrites an `ip` argument in place in its plain form, whatever it then gives:
+ * without blanks, plus signs, leading zeros, or anything behind the digits of a number or behind the fourth
+ * ("010.0.0.1x" becomes "10.0.0.1"). A plain text, or one of fewer than four parts, is not written to. */
 #ifndef TQ4_MPI_V2_NETLINK_MANAGEMENT_H
 #define TQ4_MPI_V2_NETLINK_MANAGEMENT_H
 
