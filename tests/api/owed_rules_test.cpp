@@ -140,6 +140,21 @@ TEST_P(OwedRules, ASettleLeavesByteFiveCounting) {
   EXPECT_TRUE(after.right);
 }
 
+// A's answer comes after A has given it up, in front of B's, and A's push behind B's answer: the late answer announces
+// A's push, which B must pass over for its own.
+TEST_P(OwedRules, ALateAnswerAnnouncesThePushThatFollowsIt) {
+  station.setTimeout(kFirstWait);
+  cpu.inject(sim::fault::holdBehindNextAnswer(), isPush);
+  cpu.inject(sim::fault::holdUntilNextRequest(), [](sim::View pdu) { return pdu.size() > 1 && pdu[1] == 0x07; });
+  EXPECT_FALSE(singleShot(10, 0x1111).succeeded);
+  station.setTimeout(kPatientTimeout);
+  // The adapter's telegram numbers fail B rather than let it pass A's answer over.
+  EXPECT_TRUE(singleShot(20, 0x2222).right);
+  const Job c = singleShot(30, 0x3333);
+  EXPECT_TRUE(c.succeeded);
+  EXPECT_TRUE(c.right);
+}
+
 // The PLC numbers a push for another job first: it is passed over, and the shot takes its own, which follows.
 TEST_P(OwedRules, ASingleShotPassesOverAPushNumberedForAnotherJob) {
   cpu.with([](sim::State& state) { state.reusesJobNumbers = false; });
