@@ -84,6 +84,9 @@ Reply S7OnlineDriver::takeTransportRequest(AccessPoint& point, Buffer block) {
     return {CallServer::kFailure};
   } else if (operation == SendData) {
     point.channel->send(slice(block, kHeaderSize, littleWordAt(block, kDataLengthAt)));
+    if (answersAhead) {
+      completeReceive(point, {});
+    }
   } else {
     demand(operation == ReceiveData, "an unknown operation");
     point.receiveRequests.push_back(std::move(block));

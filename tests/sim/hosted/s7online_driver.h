@@ -22,6 +22,9 @@ class S7OnlineDriver {
   // Not 0: the error number of a waiting receive that finds no PDU within its patience; the request stays held, and
   // takes the next PDU.
   std::atomic<int> lapsedReceiveError{0};
+  // The CPU's answer to a PDU that is sent goes to a request that is held, and is handed back ahead of the confirmation
+  // of that send.
+  std::atomic<bool> answersAhead{false};
   // Not 0: the error number with which a request for a PDU is refused while the CPU has none to send.
   std::atomic<int> idleRequestError{0};
 

@@ -1,3 +1,4 @@
+#include "api/programs.h"
 #include "api/services.h"
 #include "harness/counters.h"
 #include "harness/job_records.h"
@@ -128,33 +129,67 @@ TEST_F(S7Online, ALateConfirmationIsNeitherAnAnswerNorSentAgain) {
   EXPECT_EQ(cpu.received().size(), 2U);
 }
 
-// The answer comes after its receive has failed, to the request that SIMATIC NET still holds, and so ahead of the next
-// job's confirmation: each kind of job is right by its second time.
+// A receive fails by its time-out, and its request stays held: the next PDU that comes, late or the next job's own
+// answer, goes to it, ahead of that job's confirmation. Each kind of job is right by its second time.
 TEST_F(S7Online, AReceiveThatFailedButStaysHeldShiftsNoLaterJob) {
   Buffer answer(1000);
   short length = 0;
-  StrukturStatusSteuernVariable record{.code = 0x0101, .inStatus = 1, .size = 1};
-  StrukturStatusSteuernVariable* list = &record;
-  const std::pair<const char*, std::function<Outcome()>> jobs[] = {
-      {"compress", [&] { return call(MPI_V2_MPI_AGKomprimieren); }},
+  cpu.write({sim::Area::Flags, 10}, hex("1234"));
+  Records<Variable> list{{variable(0x0201, 10, 2)}};
+  const auto shows = [&] {
+    return MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id, answer.data(), length, list.data(), 0) &&
+           list[0].valueRead == 0x1234;
+  };
+  const auto poll = [&] {
+    unsigned short job = 0;
+    int pending = -1;
+    if (outcomeOf([&](short* error) {
+          return MPI_V2_MPI_EinleitungStatusVarKontinuierlich(id, list.data(), 2, 0, &job, error, list.count());
+        }) == kDone) {
+      for (int time = 0; time < 3 && pending != 0; ++time) {
+        call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.data(), &length, job, &pending);
+      }
+    }
+    const bool right = pending == 0 && shows();
+    return call(MPI_V2_MPI_AuftragBeenden1, &job) == kDone && right;
+  };
+  Records<BStackDatenStruct> entries{std::vector<BStackDatenStruct>(61)};
+  const std::pair<const char*, std::function<bool()>> jobs[] = {
+      {"compress", [&] { return call(MPI_V2_MPI_AGKomprimieren) == kDone; }},
       {"status single shot",
        [&] {
          return outcomeOf([&](short* error) {
-           return MPI_V2_MPI_AufrufStatusVarSingleShot(id, answer.data(), &length, &list, error, 1);
-         });
+                  return MPI_V2_MPI_AufrufStatusVarSingleShot(id, answer.data(), &length, list.data(), error,
+                                                              list.count());
+                }) == kDone &&
+                shows();
+       }},
+      {"status poll", poll},
+      {"B stack",
+       [&] {
+         short count = 0;
+         stopInside(cpu, 3);
+         return call(MPI_V2_MPI_GetBStackDatenVomAG, entries.data(), &count) == kDone && count == 4;
        }},
   };
+  // The answer to the receive that failed comes later, or never.
+  const std::pair<const char*, sim::Fault> fates[] = {{"late", hold()}, {"lost", drop()}};
+  driver.answersAhead = true;
   for (const auto& [name, job] : jobs) {
-    SCOPED_TRACE(name);
-    cpu.inject(hold());
-    driver.lapsedReceiveError = 0x0302;
-    driver.calls().patience = std::chrono::milliseconds{1};
-    EXPECT_EQ(call(MPI_V2_MPI_AGKomprimieren).result, -8);
-    driver.lapsedReceiveError = 0;
-    driver.calls().patience = kPatientTimeout;
-    cpu.release();
-    job();
-    EXPECT_EQ(job(), kDone);
+    for (const auto& [fate, fault] : fates) {
+      SCOPED_TRACE(std::string{name} + ", answer " + fate);
+      cpu.inject(fault);
+      driver.lapsedReceiveError = 0x0302;
+      driver.calls().patience = std::chrono::milliseconds{1};
+      EXPECT_EQ(call(MPI_V2_MPI_AGKomprimieren).result, -8);
+      driver.lapsedReceiveError = 0;
+      driver.calls().patience = kPatientTimeout;
+      cpu.release();
+      job();
+      EXPECT_TRUE(job());
+      EXPECT_TRUE(job());
+      cpu.setMode(sim::Mode::Run);
+    }
   }
 }
 

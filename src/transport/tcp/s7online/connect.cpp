@@ -75,6 +75,7 @@ int S7Online_KommunikationZumAGAufbauen(TMPI_V2Class& connection, CpuLocation lo
   connection.state<hosted::Leftovers>() = {};
   connection.outstanding = {};
   state.receivesHeld = 0;
+  state.earlyCount = 0;
 
   S7_AktionszaehlerRuecksetzen(connection);
   auto setup = pdu::PDUFestlegen(2, connection.PDUGroesse);
@@ -149,6 +150,7 @@ void S7Online_ZugangspunktSchliessen(TMPI_V2Class& connection) {
   S7OnlineState& state = connection.state<S7OnlineState>();
   const int handle = std::exchange(state.S7OnlineHandle, kNoAccessPoint);
   state.receivesHeld = 0;
+  state.earlyCount = 0;
   if (handle >= 0 && s7OnlineLibrary.isLoaded()) {
     s7OnlineLibrary.functions().SCP_close(handle);
   }

@@ -91,23 +91,51 @@ bool S7OnlineLink::transmit(MutableBytes pdu) {
       S7Online_AnforderungsblockSenden(transportRequest(Block::kSendData).carry(pdu)) != 0) {
     return false;
   }
-  // Whether the PDU got there shows in the answer. A receive that failed may still be held, whatever it reported, so a
-  // PDU here is one for an old request.
+  // Whether the PDU got there shows in the answer. A receive that failed may still be held, whatever it reported, and
+  // the PDU that came for it is kept for the receives to come.
   Block confirmation;
-  Arrival arrival = awaitOwnBlock(confirmation);
-  for (int passedOver = 0;
-       passedOver < kMostPassedOver && arrival.size >= Block::kHeaderSize && confirmation.asksForPdu(); ++passedOver) {
-    connection().outstanding.passOver(
-        confirmation.data().first(std::min(arrival.size, kLongestBlockWithPdu) - Block::kHeaderSize));
+  Arrival arrival = take(confirmation, kWaitForBlock);
+  for (int kept = 0; kept < kMostPassedOver && arrival.size >= Block::kHeaderSize && confirmation.asksForPdu();
+       ++kept) {
+    keepEarly(confirmation, arrival.size);
     arrival = take(confirmation, kWaitForBlock);
   }
   return true;
+}
+
+void S7OnlineLink::keepEarly(const Block& block, std::size_t size) {
+  state_.receivesHeld -= std::min<std::size_t>(state_.receivesHeld, 1);
+  auto& early = state_.early;
+  if (state_.earlyCount == early.size()) {
+    Block& oldest = early.front().block;
+    connection().outstanding.passOver(
+        oldest.data().first(std::min(early.front().size, kLongestBlockWithPdu) - Block::kHeaderSize));
+    std::move(early.begin() + 1, early.end(), early.begin());
+    --state_.earlyCount;
+  }
+  early[state_.earlyCount++] = {block, size};
+}
+
+hosted::HostedLink::Fetched S7OnlineLink::takeEarly() {
+  const std::size_t size = state_.early.front().size;
+  received_ = state_.early.front().block;
+  std::move(state_.early.begin() + 1, state_.early.begin() + static_cast<std::ptrdiff_t>(state_.earlyCount),
+            state_.early.begin());
+  --state_.earlyCount;
+  if (size > kLongestBlockWithPdu) {
+    return {Outcome::of(false)};
+  }
+  state_.S7OnlineEmpfangsblock = received_;
+  return {Outcome::of(true), received_.data().first(size - Block::kHeaderSize)};
 }
 
 hosted::HostedLink::Fetched S7OnlineLink::fetch(dialog::Expect expect, std::chrono::milliseconds timeout) {
   // The data of a cycle need not have been pushed yet, so a wait for them that SIMATIC NET turns down, or ends with an
   // error, has found nothing. Without an open access point the connection is gone.
   const Outcome noPdu = expect == dialog::Expect::CyclicPush ? Outcome{Outcome::Silent} : Outcome::of(false);
+  if (state_.earlyCount != 0) {
+    return takeEarly();
+  }
   Block& request = state_.S7OnlineEmpfangsblock;
   if (S7Online_AnforderungsblockSenden(request) != 0) {
     return {isOpen() ? noPdu : Outcome::of(false)};

@@ -2,6 +2,7 @@
 // confirmation, one that asks for data with the next PDU in it.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "transport/tcp/hosted/link.h"
@@ -21,6 +22,15 @@ struct S7OnlineState {
   // Requests for a PDU that SIMATIC NET still holds although their wait has ended without one. Each PDU is asked for
   // all the same, so a PDU that comes for an old request can turn up where the confirmation of a send is awaited.
   std::size_t receivesHeld = 0;
+  // PDUs that came where the confirmation of a send was awaited, oldest first. Each went to a request held from a wait
+  // that failed, and may well be the answer to that send: the next receives take them before they ask for more.
+  struct Early {
+    S7OnlineAnforderungsblock block;
+    std::size_t size = 0;
+  };
+  static constexpr std::size_t kMostEarly = 4;
+  std::array<Early, kMostEarly> early{};
+  std::size_t earlyCount = 0;
 };
 
 // A receive without a time-out waits for as long as SIMATIC NET lets it; one with a time-out polls.
@@ -62,6 +72,10 @@ class S7OnlineLink : public hosted::HostedLink {
   // Passes over a PDU that nobody waits for any more and that has come back first.
   Arrival awaitOwnBlock(Block& block);
   Arrival counted(Arrival arrival);
+  // Keeps a PDU that came ahead of a confirmation; the oldest is passed over when there is no room.
+  void keepEarly(const Block& block, std::size_t size);
+  // The PDU kept first, as if it had come now.
+  Fetched takeEarly();
 
   S7OnlineState& state_;
   Block received_;
