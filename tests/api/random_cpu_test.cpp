@@ -36,6 +36,8 @@ using std::chrono::milliseconds;
 constexpr auto kGrace = std::chrono::duration_cast<milliseconds>(OutstandingTelegrams::kLeastGrace);
 // A job whose telegrams are on time waits this long at most; they come at once over a loopback or a pty.
 constexpr milliseconds kSteadyTimeout{2000};
+// A job that meets a fault waits this long: what is late is later than that, by at most as long again.
+constexpr milliseconds kFaultedTimeout{100};
 // What a call takes beside its waits, on a loaded machine.
 constexpr milliseconds kOwnWork{1000};
 constexpr int kDefaultSchedules = 12;
@@ -238,10 +240,10 @@ class Generator {
       if (step.fate == Fate::Overtaken && !singleShot) {
         step.fate = Fate::Late;
       }
-      step.delay = milliseconds{between(kFirstWait.count() + 100, kFirstWait.count() * 3)};
+      step.delay = milliseconds{between(kFaultedTimeout.count() * 3 / 2, kFaultedTimeout.count() * 3)};
       if (step.fate == Fate::Overtaken) {
         // Its push holds up the next job's answer past that job's wait, and comes within its own grace.
-        step.delay = milliseconds{between(kFirstWait.count() * 3, kFirstWait.count() * 5)};
+        step.delay = milliseconds{between(kFaultedTimeout.count() * 3, kFaultedTimeout.count() * 5)};
       }
       step.address = static_cast<unsigned short>(10 * between(1, 3));
       if (step.kind == Kind::ControlShot || step.kind == Kind::Control) {
@@ -392,7 +394,7 @@ class RandomCpu : public HostJobs {
 
   static milliseconds timeoutOf(const Step& step, const Step* before) {
     const bool impatient = before != nullptr && before->fate == Fate::Overtaken;
-    return step.fate == Fate::OnTime && !impatient ? kSteadyTimeout : kFirstWait;
+    return step.fate == Fate::OnTime && !impatient ? kSteadyTimeout : kFaultedTimeout;
   }
 
   Job run(const Step& step, const Step* before) {
