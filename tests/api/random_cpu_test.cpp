@@ -1,10 +1,12 @@
 // One CPU whose telegrams meet fates drawn at random, over every transport. A schedule is a row of the host's jobs of
 // every kind, each with a value of its own in the CPU, and for one telegram of each a fate within what a CPU may do:
-// on time, late within its grace, missing, repeated, garbled on a serial line, out of order, and, once in a while,
-// later than its grace; between the jobs the host idles, connects again, or resets the counters. No job may succeed
-// with what belongs to another, no download may leave another image, after a fault at most the job that met it fails
-// (after a repeated push without numbers, the next one; a repeated part, push or CPU job none), and no call waits
-// longer than a grace and its own time-out, on the library's clock and without its deliberate pauses.
+// on time, late within its grace, missing, repeated, garbled on a serial line, out of order, overtaken by the next
+// job's request, and, once in a while, later than its grace; between the jobs the host idles, connects again, or resets
+// the counters. No job may succeed with what belongs to another, no download may leave another image, after a fault at
+// most the job that met it fails (after a repeated push without numbers, the next one; a repeated part, push or CPU job
+// none), and no call waits longer than a grace and its own time-out, on the library's clock and without its deliberate
+// pauses. While the host idles, the CPU's time runs on with the library's clock, so that what is late within its grace
+// comes within it.
 //
 // A failure names its seed, schedule and steps. To run it again:
 //   TQ4_RANDOM_SEED=<seed> TQ4_RANDOM_FIRST=<schedule> TQ4_RANDOM_SCHEDULES=1 services_test
@@ -34,6 +36,8 @@ using std::chrono::milliseconds;
 constexpr auto kGrace = std::chrono::duration_cast<milliseconds>(OutstandingTelegrams::kLeastGrace);
 // A job whose telegrams are on time waits this long at most; they come at once over a loopback or a pty.
 constexpr milliseconds kSteadyTimeout{2000};
+// A job that meets a fault waits this long: what is late is later than that, by at most as long again.
+constexpr milliseconds kFaultedTimeout{100};
 // What a call takes beside its waits, on a loaded machine.
 constexpr milliseconds kOwnWork{1000};
 constexpr int kDefaultSchedules = 12;
@@ -65,13 +69,26 @@ enum class Fate {
   MissingAtOnce,  // and the host goes on at once
   Repeated,       // twice in a row
   RepeatedLate,   // twice, late
-  Garbled,        // a bad check byte in its serial frame
-  OutOfOrder,     // behind the answer to the next request
+  Garbled,        // a bad check byte in its serial frame, and the host idles its grace out
+  GarbledAtOnce,  // and the host goes on at once
+  OutOfOrder,     // behind the answer to the next request, which the host makes at once
   PastGrace,      // behind the answer to the next request, after the host idled its grace out
+  // A single shot's answer comes just before that of the next request, and its push later still, holding up what
+  // follows it; the next job is impatient too.
+  Overtaken,
 };
-constexpr const char* kFateNames[] = {
-    "on time",       "late",    "late near its grace", "missing",       "missing, the host goes on at once", "repeated",
-    "repeated late", "garbled", "out of order",        "past its grace"};
+constexpr const char* kFateNames[] = {"on time",
+                                      "late",
+                                      "late near its grace",
+                                      "missing",
+                                      "missing, the host goes on at once",
+                                      "repeated",
+                                      "repeated late",
+                                      "garbled",
+                                      "garbled, the host goes on at once",
+                                      "out of order",
+                                      "past its grace",
+                                      "overtaken"};
 
 // Which of the job's telegrams meets the fate.
 enum class Aim { Answer, Push, CpuJob };
@@ -219,7 +236,15 @@ class Generator {
       if (isContinuous(step.kind) && step.fate == Fate::MissingAtOnce) {
         step.fate = Fate::Missing;
       }
-      step.delay = milliseconds{between(kFirstWait.count() + 100, kFirstWait.count() * 3)};
+      const bool singleShot = step.kind == Kind::StatusShot || step.kind == Kind::ControlShot;
+      if (step.fate == Fate::Overtaken && !singleShot) {
+        step.fate = Fate::Late;
+      }
+      step.delay = milliseconds{between(kFaultedTimeout.count() * 3 / 2, kFaultedTimeout.count() * 3)};
+      if (step.fate == Fate::Overtaken) {
+        // Its push holds up the next job's answer past that job's wait, and comes within its own grace.
+        step.delay = milliseconds{between(kFaultedTimeout.count() * 3, kFaultedTimeout.count() * 5)};
+      }
       step.address = static_cast<unsigned short>(10 * between(1, 3));
       if (step.kind == Kind::ControlShot || step.kind == Kind::Control) {
         if (chance(4)) {
@@ -283,8 +308,9 @@ class RandomCpu : public HostJobs {
                    Fate::RepeatedLate, Fate::OutOfOrder,    Fate::OutOfOrder, Fate::PastGrace};
     // It costs a grace of real time.
     offer.fates.push_back(Fate::MissingAtOnce);
+    offer.fates.insert(offer.fates.end(), 2, Fate::Overtaken);
     if (GetParam().kind == TQ4_PC_ADAPTER) {
-      offer.fates.insert(offer.fates.end(), 2, Fate::Garbled);
+      offer.fates.insert(offer.fates.end(), {Fate::Garbled, Fate::GarbledAtOnce});
     }
     offer.thens = {Then::Idle, Then::Reconnect, Then::AnotherJob};
     // The hosted libraries refuse a connect over a line that is connected.
@@ -303,6 +329,10 @@ class RandomCpu : public HostJobs {
     return offer;
   }
 
+  static bool announcesPushes(Kind kind) {
+    return kind != Kind::Read && kind != Kind::Write && kind != Kind::RefusedWrite && kind != Kind::Download;
+  }
+
   // Arms the fault of the step for the telegram that it aims at.
   void arm(const Step& step) {
     sim::PduPredicate aim;
@@ -317,6 +347,13 @@ class RandomCpu : public HostJobs {
       case Aim::Push: aim = nth(isPush, step.index); break;
       case Aim::CpuJob: aim = cpuJob(step.index); break;
     }
+    // A CPU sends the pushes behind the answer that announces them, however late that is.
+    const bool late = step.fate == Fate::Late || step.fate == Fate::LateNearGrace || step.fate == Fate::RepeatedLate;
+    if (late && step.aim == Aim::Answer && announcesPushes(step.kind)) {
+      for (int push = 0; push < (step.kind == Kind::BStack ? 2 : 1); ++push) {
+        cpu.inject(sim::fault::late(step.delay), nth(isPush, push));
+      }
+    }
     switch (step.fate) {
       case Fate::OnTime: break;
       case Fate::Late:
@@ -326,10 +363,15 @@ class RandomCpu : public HostJobs {
       case Fate::Repeated: cpu.inject(sim::fault::repeat(), aim); break;
       case Fate::RepeatedLate: cpu.inject(sim::fault::lateTwice(step.delay), aim); break;
       case Fate::Garbled:
+      case Fate::GarbledAtOnce:
         cpu.inject(sim::fault::rewriteFrame([](sim::Buffer& frame) { frame.back() ^= 0x5A; }), aim);
         break;
       case Fate::OutOfOrder:
       case Fate::PastGrace: cpu.inject(sim::fault::holdBehindNextAnswer(), aim); break;
+      case Fate::Overtaken:
+        cpu.inject(sim::fault::holdUntilNextRequest(), nth(isUserDataAnswer, 0));
+        cpu.inject(sim::fault::delay(step.delay), nth(isPush, 0));
+        break;
     }
   }
 
@@ -344,15 +386,25 @@ class RandomCpu : public HostJobs {
     }
   }
 
-  Job run(const Step& step) {
-    const bool faulted = step.fate != Fate::OnTime;
-    station.setTimeout(faulted ? kFirstWait : kSteadyTimeout);
+  // As the host's clock runs on while it idles, so does the CPU's.
+  void idle(milliseconds time) {
+    station.clock.advance(time);
+    cpu.skip(time);
+  }
+
+  static milliseconds timeoutOf(const Step& step, const Step* before) {
+    const bool impatient = before != nullptr && before->fate == Fate::Overtaken;
+    return step.fate == Fate::OnTime && !impatient ? kSteadyTimeout : kFaultedTimeout;
+  }
+
+  Job run(const Step& step, const Step* before) {
+    station.setTimeout(timeoutOf(step, before));
     const std::uint8_t byte = static_cast<std::uint8_t>(step.tag);
     const unsigned short word = static_cast<unsigned short>(0x1100 + step.tag);
     // A continuous job's later polls are patient, once what the fate asks has passed.
     const BetweenPolls between = [&](int poll) {
       if (poll == 1) {
-        station.clock.advance(idleAfter(step));
+        idle(idleAfter(step));
         station.setTimeout(kSteadyTimeout);
         // A push held behind the next answer comes behind another job's, not behind a poll that only waits for it.
         if (step.fate == Fate::OutOfOrder) {
@@ -390,7 +442,7 @@ class RandomCpu : public HostJobs {
     station.setTimeout(kSteadyTimeout);
     switch (step.then) {
       case Then::Nothing: break;
-      case Then::Idle: station.clock.advance(step.idle); break;
+      case Then::Idle: idle(step.idle); break;
       case Then::Reconnect: station.reconnect(); break;
       case Then::ConnectAgain: {
         short error = 0;
@@ -422,7 +474,7 @@ class RandomCpu : public HostJobs {
     const bool earlier =
         before != nullptr &&
         ((!schedule.numbered && (before->fate == Fate::Repeated || before->fate == Fate::RepeatedLate)) ||
-         before->fate == Fate::PastGrace);
+         before->fate == Fate::PastGrace || before->fate == Fate::Overtaken);
     return own || earlier;
   }
 
@@ -432,7 +484,7 @@ class RandomCpu : public HostJobs {
   // True when the schedule went as it should.
   bool run(const Schedule& schedule) {
     cpu.disarm();
-    station.clock.advance(kGrace * 2);
+    idle(kGrace * 2);
     station.reconnect();
     if (std::getenv("TQ4_RANDOM_TRACE") != nullptr) {
       MPI_V2_TraceFileOeffnen(id);
@@ -447,12 +499,16 @@ class RandomCpu : public HostJobs {
       ++number;
       longestCall = {};
       arm(step);
-      const Job job = run(step);
+      const Job job = run(step, before);
       cpu.disarm();
       if (!Generator::isContinuous(step.kind)) {
-        station.clock.advance(idleAfter(step));
+        idle(idleAfter(step));
+        // What is held behind the next answer comes within its grace, behind a job that can take none of it.
+        if (step.fate == Fate::OutOfOrder) {
+          anotherJob();
+        }
       }
-      const milliseconds timeout = step.fate == Fate::OnTime ? kSteadyTimeout : kFirstWait;
+      const milliseconds timeout = timeoutOf(step, before);
       const bool right = job.right || mayBeWrong(before);
       const bool succeeded = job.succeeded || mayFail(step, schedule, before);
       const bool inTime = longestCall <= kGrace + timeout + kOwnWork;

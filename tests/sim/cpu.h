@@ -1,6 +1,8 @@
 // The one simulated CPU behind every front. Tests set it up and look into it from any thread.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <mutex>
 
@@ -45,6 +47,12 @@ class Cpu {
   std::size_t armedFaults();
   // Drops them, so that none strikes a later job than the one it was meant for.
   void disarm();
+  // Lets the CPU's time run on by that much at once, as a host's replaced clock does while it idles: what is late
+  // becomes due that much sooner.
+  void skip(std::chrono::microseconds time) { skipped_ += time.count(); }
+  [[nodiscard]] std::chrono::steady_clock::time_point now() const {
+    return std::chrono::steady_clock::now() + std::chrono::microseconds{skipped_.load()};
+  }
 
   // Every PDU received, on any connection, since the last clearLog().
   std::vector<Buffer> received();
@@ -70,6 +78,7 @@ class Cpu {
   bool logging_ = true;
   std::vector<Buffer> received_;
   std::vector<std::string> violations_;
+  std::atomic<std::int64_t> skipped_{0};
 };
 
 struct Outgoing {

@@ -84,7 +84,7 @@ bool Session::enqueue(Buffer pdu) {
   if (fault.copyInFront) {
     Buffer copy = pdu;
     fault.copyInFront(copy);
-    queue_.push_back({std::move(copy), Fault{}, std::chrono::steady_clock::now(), cpu_.releases_, requests_});
+    queue_.push_back({std::move(copy), Fault{}, cpu_.now(), cpu_.releases_, requests_});
   }
   if (fault.rewritePdu) {
     fault.rewritePdu(pdu);
@@ -93,7 +93,7 @@ bool Session::enqueue(Buffer pdu) {
     partner_.jobAskedAgain = wordAt(pdu, 4);
   }
   if (fault.delivery != Fault::Delivery::Dropped) {
-    const auto due = std::chrono::steady_clock::now() + fault.delay;
+    const auto due = cpu_.now() + fault.delay;
     if (fault.delivery == Fault::Delivery::Twice || fault.delivery == Fault::Delivery::LateTwice) {
       queue_.push_back({pdu, fault, due, cpu_.releases_, requests_});
     } else if (fault.delivery == Fault::Delivery::TwiceOnRelease) {
@@ -110,7 +110,7 @@ bool Session::isDue(const Queued& queued) const {
     case Fault::Delivery::TwiceOnRelease: return queued.releases != cpu_.releases_;
     case Fault::Delivery::HeldUntilNextRequest: return requests_ - queued.requests >= queued.fault.requests;
     case Fault::Delivery::HeldBehindNextAnswer: return false;
-    default: return queued.due <= std::chrono::steady_clock::now();
+    default: return queued.due <= cpu_.now();
   }
 }
 
