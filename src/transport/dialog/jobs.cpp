@@ -1,5 +1,7 @@
 #include "transport/dialog/jobs.h"
 
+#include "platform/clock.h"
+
 namespace tq4::dialog {
 namespace {
 
@@ -141,7 +143,10 @@ int pollJob(Link& link, const Poll& poll, const Cycle& cycle, const Steps& steps
   OutstandingTelegrams& outstanding = link.connection().outstanding;
   if (!poll.receiveOnly) {
     exchange.settle(Claim::pushOf(poll.job));
+    const std::chrono::microseconds asked = platform::clock().now();
     if (!requestPush(exchange, poll, steps, error)) {
+      // Its answer names no job, so it cannot announce the push when it comes late: the push is owed from now.
+      outstanding.owe(poll.job, platform::clock().now() - asked);
       return exchange.result();
     }
     if (poll.discard) {
