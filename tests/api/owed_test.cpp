@@ -267,6 +267,8 @@ TEST_P(OwedTelegrams, AnEndedJobWhosePushNeverComesCostsTheGraceOnce) {
   const Job next = watch(20, 0x2222, 1);
   EXPECT_TRUE(next.succeeded && next.right);
   EXPECT_GE(station.clock.now() - start, kGrace - kFirstWait);
+  // One grace, not two: the poll's own wait comes on top.
+  EXPECT_LT(station.clock.now() - start, kGrace + kFirstWait);
   const auto again = station.clock.now();
   const Job after = watch(20, 0x2222, 1);
   EXPECT_TRUE(after.succeeded && after.right);
