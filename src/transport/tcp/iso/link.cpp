@@ -15,6 +15,9 @@ constexpr std::size_t kDataHeaderSize = 7;
 constexpr std::size_t kLongestFrameSent = 1000;
 constexpr std::size_t kLongestFrameReceived = 500;
 constexpr std::uint8_t kConnectionConfirm = 0xD0;
+constexpr std::uint8_t kDataUnit = 0xF0;
+// Far more than abandoned requests leave behind.
+constexpr int kMostPassedOver = 256;
 
 constexpr auto LeerTelegramm = hex("03 00 00 07 02 F0 00");
 
@@ -115,7 +118,16 @@ bool IsoLink::requestConnection(Bytes request) {
   if (!RFC1006_SocketSenden(request)) {
     return false;
   }
-  const Bytes answer = RFC1006_TelegrammEmpfangen(platform::Deadline{readTimeout()}).bytes;
+  const platform::Deadline deadline{readTimeout()};
+  Frame frame = RFC1006_TelegrammEmpfangen(deadline);
+  // Over a connection that stays up, the CPU may still send what it owes for earlier jobs ahead of the confirm.
+  for (int passedOver = 0; frame.outcome.done() && frame.bytes.size() > kDataHeaderSize &&
+                           ByteReader{frame.bytes}.u8At(kCotpCode) == kDataUnit && passedOver < kMostPassedOver;
+       ++passedOver) {
+    connection().outstanding.passOver(frame.bytes.subspan(kDataHeaderSize));
+    frame = RFC1006_TelegrammEmpfangen(deadline);
+  }
+  const Bytes answer = frame.bytes;
   return answer.size() == request.size() && ByteReader{answer}.u8At(kCotpCode) == kConnectionConfirm &&
          RFC1006_SocketSenden(LeerTelegramm);
 }
