@@ -28,8 +28,10 @@ int RS232_AktionszaehlerRuecksetzen(TMPI_V2Class& connection, CpuLocation locati
   constexpr std::size_t kPlcAddress = 15;
 
   error = 0;
-  Line line{connection};
-  if (const Outcome sent = line.send(connectRequest(connection, location)); !sent.done()) {
+  // Over a session that stays up, the adapter may still hold what the CPU sent for earlier jobs.
+  AdapterLink link{connection};
+  Line& line = link.line();
+  if (const Outcome sent = link.sendPassingOverHeld(connectRequest(connection, location)); !sent.done()) {
     return codeOf(sent);
   }
   Telegram answer;

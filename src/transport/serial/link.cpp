@@ -104,6 +104,17 @@ dialog::Received AdapterLink::receive(Expect expect, std::chrono::microseconds t
   return {{Outcome::Silent}};
 }
 
+Outcome AdapterLink::sendPassingOverHeld(Bytes telegram) {
+  Outcome sent = line_.send(telegram);
+  for (int held = 0; sent.stage == Line::NotGranted && !sent.done() && line_.announcedInstead(); ++held) {
+    if (held == kMostHeldTelegrams || !passOverHeld()) {
+      return sent;
+    }
+    sent = line_.send(telegram);
+  }
+  return sent;
+}
+
 bool AdapterLink::passOverHeld() {
   // The adapter repeats its STX while it waits for our grant.
   line_.RS232_PufferLoeschenNachPause();

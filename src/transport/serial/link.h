@@ -28,6 +28,9 @@ class AdapterLink : public dialog::Link {
   [[nodiscard]] bool numbersTelegrams() const override { return true; }
 
   Line& line() { return line_; }
+  // Sends a telegram that is no job, such as a connect request, once the adapter is rid of what it holds for earlier
+  // jobs.
+  dialog::Outcome sendPassingOverHeld(Bytes telegram);
 
   // For a dialogue with kJobSteps that counts its exchange as soon as the final acknowledge is written, whether or not
   // the adapter's DLE comes. Passes the dialogue's result on.
