@@ -70,7 +70,9 @@ Reply BrentaServer::serveLine(const Words& words, const Buffer& data) {
 
 // A missing answer is a failure; a missing push is a PDU of length 0, unless the server fails every empty wait.
 Reply BrentaServer::receive(Line& line, std::chrono::milliseconds timeout, std::size_t maximum) {
-  std::optional<Outgoing> next = line.channel.next(std::min(timeout, calls_.patience.load()));
+  // A server that reports its time-out as a failure waits as long as it is asked: its failure is a time-out.
+  std::optional<Outgoing> next =
+      line.channel.next(failsWhenSilent ? timeout : std::min(timeout, calls_.patience.load()));
   if (!next) {
     return {line.answerDue || line.channel.broken() || failsWhenSilent ? CallServer::kFailure : 0};
   }
