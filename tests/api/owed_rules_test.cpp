@@ -176,7 +176,9 @@ class ContinuousJob {
 
 class VariableJob : public ContinuousJob {
  public:
-  VariableJob(int id, bool control) : id_{id}, control_{control} {}
+  // Status reads the flag word at `address`, which holds `expected`; control writes DB 1 there.
+  VariableJob(int id, bool control, unsigned short address = 10, unsigned short expected = 0x1111)
+      : id_{id}, control_{control}, expected_{expected}, address_{address} {}
 
   Outcome start() override {
     return outcomeOf([&](short* error) {
@@ -201,7 +203,7 @@ class VariableJob : public ContinuousJob {
       return list_[0].notAvailable == 0;
     }
     MPI_V2_MPI_StatusVarDatenVomAGAuswerten(id_, answer_.data(), length_, list_.data(), 0);
-    return list_[0].valueRead == 0x1111;
+    return list_[0].valueRead == expected_;
   }
 
   unsigned short job() override { return job_; }
@@ -209,7 +211,9 @@ class VariableJob : public ContinuousJob {
  private:
   int id_;
   bool control_;
-  Records<Variable> list_{{control_ ? variable(0x7101, 10, 1, 0x5A, 1) : variable(0x0201, 10, 2)}};
+  unsigned short expected_;
+  unsigned short address_;
+  Records<Variable> list_{{control_ ? variable(0x7101, address_, 1, 0x5A, 1) : variable(0x0201, address_, 2)}};
   Buffer answer_ = Buffer(1000);
   short length_ = 0;
   unsigned short job_ = 0;
@@ -264,6 +268,32 @@ TEST_P(OwedRules, AContinuousJobAsksAnewOnceAMissingPushIsPastItsGrace) {
     unsigned short number = job->job();
     call(MPI_V2_MPI_AuftragBeenden1, &number);
   }
+}
+
+// A poll's answer names no job: when the poll is given up, the push behind its late answer is owed all the same, and
+// a later job with the same number does not take it.
+TEST_P(OwedRules, APollGivenUpOwesThePushBehindItsLateAnswer) {
+  const auto isPollAnswer = [](sim::View pdu) {
+    return pdu.size() > 16 && pdu[1] == 0x07 && (pdu[15] & 0xF0) == 0x80 && pdu[16] == 0x0E;
+  };
+  station.setTimeout(kFirstWait);
+  VariableJob first{id, false, 10, 0x1111};
+  ASSERT_EQ(first.start(), kDone);
+  cpu.inject(sim::fault::late(kLate), isPollAnswer);
+  cpu.inject(sim::fault::late(kLate + kFirstWait / 2), isPush);
+  // The next job's own push comes behind it.
+  cpu.inject(sim::fault::late(kLate * 2), isPush);
+  EXPECT_EQ(first.poll(), std::nullopt);
+  unsigned short number = first.job();
+  call(MPI_V2_MPI_AuftragBeenden1, &number);
+  station.setTimeout(kPatientTimeout);
+  VariableJob next{id, false, 20, 0x2222};
+  ASSERT_EQ(next.start(), kDone);
+  std::optional<bool> data;
+  for (int poll = 0; poll < 3 && !data; ++poll) {
+    data = next.poll();
+  }
+  EXPECT_EQ(data, std::optional{true});
 }
 
 // A Brenta server that reports its time-out as a failure: what a settle leaves past its grace is no later job's.
