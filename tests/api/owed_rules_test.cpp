@@ -311,7 +311,7 @@ TEST_P(OwedRules, ASettleThatFailsByItsTimeOutLeavesNothingPastItsGrace) {
   expectTheNextShotsRight();
 }
 
-INSTANTIATE_TEST_SUITE_P(Over, OwedRules, testing::ValuesIn(transports()), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(, OwedRules, testing::ValuesIn(owedTransports()), testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace tq4::test
