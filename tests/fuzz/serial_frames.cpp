@@ -29,7 +29,12 @@ FrameReceiver::State receive(Bytes frame, Telegram& telegram) {
   return receiver.state();
 }
 
+// No telegram of the adapter's begins with STX: the receiver passes over an STX where a frame starts, which the adapter
+// repeats until it is granted the line.
 void comesBackFromItsFrame(Bytes telegram) {
+  if (!telegram.empty() && telegram[0] == STX) {
+    return;
+  }
   ByteBuffer<2 * kLongestTelegramReceived + 3> frame;
   Telegram received;
   require(writeFrame(telegram, frame) && receive(frame.written(), received) == FrameReceiver::State::Complete);
