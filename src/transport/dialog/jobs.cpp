@@ -145,8 +145,11 @@ int pollJob(Link& link, const Poll& poll, const Cycle& cycle, const Steps& steps
     exchange.settle(Claim::pushOf(poll.job));
     const std::chrono::microseconds asked = platform::clock().now();
     if (!requestPush(exchange, poll, steps, error)) {
-      // Its answer names no job, so it cannot announce the push when it comes late: the push is owed from now.
-      outstanding.owe(poll.job, platform::clock().now() - asked);
+      // Its answer names no job, so it cannot announce the push when it comes late: the push is owed from now. A poll
+      // that the adapter turned down never reached the PLC.
+      if (error != errors::kJobRefused) {
+        outstanding.owe(poll.job, platform::clock().now() - asked);
+      }
       return exchange.result();
     }
     if (poll.discard) {
