@@ -340,8 +340,12 @@ TEST_P(OwedTelegrams, TheRestOfAStackIsOwedUpToItsLastPart) {
     cpu.inject(sim::fault::late(kLate * 3), isPush);
     EXPECT_FALSE(bStack(30).succeeded);
     station.setTimeout(kPatientTimeout);
-    // A library that keeps its own time-out may give the next stack up before its late parts come.
-    EXPECT_TRUE(bStack(28).right);
+    // A hosted library keeps its own time-out, and may give the next stack up before its late parts come. Elsewhere it
+    // waits for them, once the old stack's last part has come.
+    const bool hosted = GetParam().kind == TQ4_BRENTA_SERIAL || GetParam().kind == TQ4_S7ONLINE;
+    const Job next = bStack(28);
+    EXPECT_TRUE(next.right);
+    EXPECT_TRUE(next.succeeded || hosted);
     const Job again = bStack(29);
     EXPECT_TRUE(again.succeeded && again.right);
     EXPECT_EQ(cpu.armedFaults(), 0U);

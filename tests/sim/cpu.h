@@ -88,6 +88,8 @@ struct Outgoing {
   // See Fault.
   Rewrite rewriteFrame;
   std::size_t segmentSize = 0;
+  unsigned announcements = 1;
+  bool sentAgain = false;
 };
 
 // One connection to the CPU, whatever carries it.

@@ -44,6 +44,9 @@ struct Fault {
   // For the front, once it has put the PDU into its frame. A segment size of 0 sends the frame in one piece.
   Rewrite rewriteFrame;
   std::size_t segmentSize = 0;
+  // For the PC adapter: see LineFault.
+  unsigned announcements = 1;
+  bool sentAgain = false;
 };
 
 namespace fault {

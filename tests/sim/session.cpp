@@ -136,7 +136,8 @@ std::vector<Outgoing> Session::takeDue() {
       continue;
     }
     due.push_back({std::move(next->pdu), next->fault.delivery == Fault::Delivery::ConnectionClosed,
-                   std::move(next->fault.rewriteFrame), next->fault.segmentSize});
+                   std::move(next->fault.rewriteFrame), next->fault.segmentSize, next->fault.announcements,
+                   next->fault.sentAgain});
     next = queue_.erase(next);
   }
   return due;

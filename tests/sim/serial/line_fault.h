@@ -31,5 +31,11 @@ inline LineFault badCheckByte() {
 }
 inline LineFault sentAgain() { return {.sentAgain = true}; }
 
+// The same, for the telegram that carries a PDU at which Cpu::inject() aims it.
+inline Fault carried(LineFault line) {
+  return {
+      .rewriteFrame = std::move(line.rewriteFrame), .announcements = line.announcements, .sentAgain = line.sentAgain};
+}
+
 }  // namespace line_fault
 }  // namespace tq4::sim

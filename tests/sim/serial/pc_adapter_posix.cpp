@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <numeric>
 
 #include "sim/serial/pc_adapter.h"
@@ -144,8 +145,8 @@ void PcAdapter::queue(const std::vector<Outgoing>& telegrams) {
     }
     Framed framed{.frame = frameOf(next.pdu),
                   .segmentSize = next.segmentSize,
-                  .announcements = trap.line.announcements,
-                  .sentAgain = trap.line.sentAgain};
+                  .announcements = std::max(trap.line.announcements, next.announcements),
+                  .sentAgain = trap.line.sentAgain || next.sentAgain};
     for (const Rewrite& change : {next.rewriteFrame, trap.frame, trap.line.rewriteFrame}) {
       if (change) {
         change(framed.frame);

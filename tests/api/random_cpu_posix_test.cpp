@@ -1,20 +1,22 @@
 // One CPU whose telegrams meet fates drawn at random, over every transport. A schedule is a row of the host's jobs of
 // every kind, each with a value of its own in the CPU, and for one telegram of each a fate within what a CPU may do:
-// on time, late within its grace, missing, repeated, garbled on a serial line, out of order, overtaken by the next
-// job's request, and, once in a while, later than its grace; between the jobs the host idles, connects again, or resets
-// the counters. No job may succeed with what belongs to another, no download may leave another image, after a fault at
-// most the job that met it fails (after a repeated push without numbers, the next one; a repeated part, push or CPU job
-// none), and no call waits longer than a grace and its own time-out, on the library's clock and without its deliberate
-// pauses. While the host idles, the CPU's time runs on with the library's clock, so that what is late within its grace
-// comes within it.
+// on time, late within its grace, missing, repeated, garbled, sent again or announced more than once on a serial line,
+// out of order, overtaken by the next job's request, and, once in a while, later than its grace; between the jobs the
+// host idles, connects again, or resets the counters. No job may succeed with what belongs to another, no download may
+// leave another image, after a fault at most the job that met it fails (after a repeated push without numbers, the
+// next one; a repeated part, push or CPU job none), and no call waits longer than a grace and its own time-out, on the
+// library's clock and without its deliberate pauses. While the host idles, the CPU's time runs on with the library's
+// clock, so that what is late within its grace comes within it.
 //
 // A failure names its seed, schedule and steps. To run it again:
 //   TQ4_RANDOM_SEED=<seed> TQ4_RANDOM_FIRST=<schedule> TQ4_RANDOM_SCHEDULES=1 services_test
 //       --gtest_filter='RandomCpu.*/<transport>'
-// TQ4_RANDOM_SEED defaults to 1, and `time` draws one. TQ4_RANDOM_SCHEDULES (default kDefaultSchedules) runs that
-// many schedules from TQ4_RANDOM_FIRST (default 0); TQ4_RANDOM_SECONDS runs schedules for that long instead. A
-// schedule stops at its first wrong step; the test goes on with the next schedule and counts those that failed. With
-// TQ4_RANDOM_TRACE set, the library writes its trace file into the current folder.
+// TQ4_RANDOM_SEED defaults to 1, and `time` draws one. TQ4_RANDOM_SCHEDULES runs that many schedules from
+// TQ4_RANDOM_FIRST (default 0), by default enough for every kind to come first in one and every fate second;
+// TQ4_RANDOM_SECONDS runs schedules for that long instead. A schedule stops at its first wrong step; the test goes on
+// with the next schedule and counts those that failed. With TQ4_RANDOM_TRACE set, the library writes its trace file
+// into the current folder.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -24,6 +26,7 @@
 #include "api/owed_jobs.h"
 #include "core/outstanding_telegrams.h"
 #include "harness/rigs/hosted_rigs.h"
+#include "harness/rigs/serial_rig.h"
 
 namespace tq4::test {
 namespace {
@@ -40,7 +43,6 @@ constexpr milliseconds kSteadyTimeout{2000};
 constexpr milliseconds kFaultedTimeout{100};
 // What a call takes beside its waits, on a loaded machine.
 constexpr milliseconds kOwnWork{1000};
-constexpr int kDefaultSchedules = 12;
 constexpr int kSteps = 10;
 
 enum class Kind {
@@ -76,6 +78,8 @@ enum class Fate {
   // A single shot's answer comes just before that of the next request, and its push later still, holding up what
   // follows it; the next job is impatient too.
   Overtaken,
+  SentAgain,  // by the PC adapter, once more with its number, after the PC has acknowledged it
+  Announced,  // by the PC adapter with several STX, at the pace of the PC's grants
 };
 constexpr const char* kFateNames[] = {"on time",
                                       "late",
@@ -88,7 +92,9 @@ constexpr const char* kFateNames[] = {"on time",
                                       "garbled, the host goes on at once",
                                       "out of order",
                                       "past its grace",
-                                      "overtaken"};
+                                      "overtaken",
+                                      "sent again on the line",
+                                      "announced by four STX"};
 
 // Which of the job's telegrams meets the fate.
 enum class Aim { Answer, Push, CpuJob };
@@ -105,6 +111,8 @@ struct Step {
   // The push, part or CPU job that it strikes, counted from 0.
   int index;
   milliseconds delay;
+  // The host waits with its steady time-out, whatever the job before met.
+  bool patient;
   Then then;
   milliseconds idle;
   // The job's own value; for a download the form, for a B stack its depth.
@@ -119,6 +127,9 @@ struct Schedule {
   bool numbered;
   // Brenta: whether the server fails every empty wait.
   bool failsWhenSilent;
+  // The PC adapter: whether it numbers the telegram that follows one the PC has given up on, rather than give that
+  // number again.
+  bool numbersOn;
   std::vector<Step> steps;
 };
 
@@ -140,7 +151,8 @@ std::ostream& operator<<(std::ostream& out, const Step& step) {
 std::string describe(const Schedule& schedule) {
   std::ostringstream out;
   out << "seed " << schedule.seed << ", schedule " << schedule.index << (schedule.numbered ? ", numbered" : "")
-      << (schedule.failsWhenSilent ? ", every empty wait fails" : "") << ":";
+      << (schedule.failsWhenSilent ? ", every empty wait fails" : "")
+      << (schedule.numbersOn ? ", the adapter numbers on" : "") << ":";
   int number = 0;
   for (const Step& step : schedule.steps) {
     out << "\n  " << ++number << ". " << step;
@@ -168,6 +180,7 @@ struct Offer {
   std::vector<unsigned> forms;
   std::vector<bool> onTimeOnly;
   bool brenta;
+  bool adapter;
 };
 
 class Generator {
@@ -181,15 +194,20 @@ class Generator {
   Schedule draw() {
     schedule_.numbered = chance(2);
     schedule_.failsWhenSilent = offer_.brenta && chance(2);
+    schedule_.numbersOn = offer_.adapter && chance(2);
     unsigned depth = 0;
-    // A CPU has slow spells: a few jobs of one kind in a row are late, and the one behind them is on time.
+    // A CPU has slow spells: a few jobs of one kind in a row are late, or each single shot overtaken by the next, and
+    // the one behind them is on time.
     int spell = 0;
     Kind spellKind{};
+    Fate spellFate{};
     for (int number = 0; number < kSteps; ++number) {
       Step step{};
       if (spell == 0 && chance(4)) {
         spell = static_cast<int>(between(2, 3));
-        spellKind = pick(offer_.kinds);
+        spellFate = chance(2) ? Fate::Overtaken : Fate::Late;
+        spellKind =
+            spellFate == Fate::Overtaken ? (chance(2) ? Kind::StatusShot : Kind::ControlShot) : pick(offer_.kinds);
       }
       step.kind = spell > 0 ? spellKind : pick(offer_.kinds);
       // So that a few schedules see every kind and every fate.
@@ -200,8 +218,9 @@ class Generator {
       step.fate = chance(4) ? Fate::OnTime : pick(offer_.fates);
       step.aim = chance(2) ? Aim::Answer : Aim::Push;
       if (spell > 0) {
-        step.fate = --spell > 0 ? Fate::Late : Fate::OnTime;
+        step.fate = --spell > 0 ? spellFate : Fate::OnTime;
         step.aim = chance(3) ? Aim::Push : Aim::Answer;
+        step.patient = spell == 0;
       }
       if (number == 1) {
         step.fate = offer_.fates[static_cast<std::size_t>(schedule_.index) % offer_.fates.size()];
@@ -236,8 +255,7 @@ class Generator {
       if (isContinuous(step.kind) && step.fate == Fate::MissingAtOnce) {
         step.fate = Fate::Missing;
       }
-      const bool singleShot = step.kind == Kind::StatusShot || step.kind == Kind::ControlShot;
-      if (step.fate == Fate::Overtaken && !singleShot) {
+      if (step.fate == Fate::Overtaken && !isSingleShot(step.kind)) {
         step.fate = Fate::Late;
       }
       step.delay = milliseconds{between(kFaultedTimeout.count() * 3 / 2, kFaultedTimeout.count() * 3)};
@@ -260,6 +278,7 @@ class Generator {
     return schedule_;
   }
 
+  static bool isSingleShot(Kind kind) { return kind == Kind::StatusShot || kind == Kind::ControlShot; }
   static bool isContinuous(Kind kind) {
     return kind == Kind::Watch || kind == Kind::Control || kind == Kind::BlockStatus || kind == Kind::NewBlockStatus;
   }
@@ -299,6 +318,7 @@ class RandomCpu : public HostJobs {
   Offer offer() {
     Offer offer;
     offer.brenta = GetParam().kind == TQ4_BRENTA_SERIAL;
+    offer.adapter = GetParam().kind == TQ4_PC_ADAPTER;
     offer.kinds = {Kind::Read,  Kind::Write,   Kind::RefusedWrite, Kind::StatusShot, Kind::ControlShot,
                    Kind::Watch, Kind::Control, Kind::BlockStatus,  Kind::BStack,     Kind::Download};
     if (offers(Service::NewBlockStatus)) {
@@ -309,8 +329,8 @@ class RandomCpu : public HostJobs {
     // It costs a grace of real time.
     offer.fates.push_back(Fate::MissingAtOnce);
     offer.fates.insert(offer.fates.end(), 2, Fate::Overtaken);
-    if (GetParam().kind == TQ4_PC_ADAPTER) {
-      offer.fates.insert(offer.fates.end(), {Fate::Garbled, Fate::GarbledAtOnce});
+    if (offer.adapter) {
+      offer.fates.insert(offer.fates.end(), {Fate::Garbled, Fate::GarbledAtOnce, Fate::SentAgain, Fate::Announced});
     }
     offer.thens = {Then::Idle, Then::Reconnect, Then::AnotherJob};
     // The hosted libraries refuse a connect over a line that is connected.
@@ -372,6 +392,8 @@ class RandomCpu : public HostJobs {
         cpu.inject(sim::fault::holdUntilNextRequest(), nth(isUserDataAnswer, 0));
         cpu.inject(sim::fault::delay(step.delay), nth(isPush, 0));
         break;
+      case Fate::SentAgain: cpu.inject(sim::line_fault::carried(sim::line_fault::sentAgain()), aim); break;
+      case Fate::Announced: cpu.inject(sim::line_fault::carried(sim::line_fault::stxRepeated(1ms, 3ms)), aim); break;
     }
   }
 
@@ -393,7 +415,7 @@ class RandomCpu : public HostJobs {
   }
 
   static milliseconds timeoutOf(const Step& step, const Step* before) {
-    const bool impatient = before != nullptr && before->fate == Fate::Overtaken;
+    const bool impatient = before != nullptr && before->fate == Fate::Overtaken && !step.patient;
     return step.fate == Fate::OnTime && !impatient ? kSteadyTimeout : kFaultedTimeout;
   }
 
@@ -493,6 +515,9 @@ class RandomCpu : public HostJobs {
     if (auto* brenta = dynamic_cast<BrentaRig*>(&station.rig())) {
       brenta->server.failsWhenSilent = schedule.failsWhenSilent;
     }
+    if (auto* serial = dynamic_cast<SerialRig*>(&station.rig())) {
+      serial->adapter.with([&](sim::MpiBus& bus) { bus.givesNumberAgain = !schedule.numbersOn; });
+    }
     const Step* before = nullptr;
     int number = 0;
     for (const Step& step : schedule.steps) {
@@ -533,9 +558,11 @@ TEST_P(RandomCpu, EveryJobGetsItsOwnOrFailsAndTheNextIsRight) {
   const unsigned long long seed = environmentNumber("TQ4_RANDOM_SEED", 1);
   const int first = static_cast<int>(environmentNumber("TQ4_RANDOM_FIRST", 0));
   const auto seconds = std::chrono::seconds{environmentNumber("TQ4_RANDOM_SECONDS", 0)};
-  const int count =
-      static_cast<int>(environmentNumber("TQ4_RANDOM_SCHEDULES", seconds.count() > 0 ? 1'000'000 : kDefaultSchedules));
   const Offer offered = offer();
+  // So that each kind comes first in one schedule, and each fate second.
+  const auto everyKindAndFate = static_cast<int>(std::max(offered.kinds.size(), offered.fates.size()));
+  const int count =
+      static_cast<int>(environmentNumber("TQ4_RANDOM_SCHEDULES", seconds.count() > 0 ? 1'000'000 : everyKindAndFate));
   const auto start = std::chrono::steady_clock::now();
   int failed = 0;
   int index = first;
