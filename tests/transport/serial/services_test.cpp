@@ -169,6 +169,24 @@ TEST_F(ContinuousJobs, APushOfAnotherJobFailsThePollAndCountsOnlyItsAnswer) {
   }
 }
 
+// A poll that the adapter turns down never reached the CPU, which owes nothing for it: the next job does not wait.
+TEST_F(ContinuousJobs, APollThatTheAdapterTurnsDownOwesNoPush) {
+  // The next job bears the same number.
+  cpu.with([](sim::State& state) { state.reusesJobNumbers = true; });
+  for (const Kind kind : {Status, Control, BlockStatus}) {
+    SCOPED_TRACE(kind);
+    unsigned short job = start(kind);
+    adapter.with([](sim::MpiBus& bus) { bus.jobsToRefuse = 1; });
+    EXPECT_EQ(poll(kind, job).errorWord, 503);
+    call(MPI_V2_MPI_AuftragBeenden1, &job);
+    job = start(kind);
+    clock.leaps = 0;
+    EXPECT_EQ(poll(kind, job), kDone);
+    EXPECT_EQ(clock.leaps, 0) << "waited in silence";
+    EXPECT_EQ(call(MPI_V2_MPI_AuftragBeenden1, &job), kDone);
+  }
+}
+
 TEST_F(ContinuousJobs, TheLastPushOfAControlJobIsAcknowledgedWhateverTheAdapterSays) {
   for (const std::uint8_t odd : {std::uint8_t{0x00}, std::uint8_t{0x02}}) {
     SCOPED_TRACE(odd);
