@@ -108,14 +108,18 @@ TEST_P(OwedRules, AConnectOverALinkThatStaysUpKeepsWhatIsOwed) {
     GTEST_SKIP() << "every connect opens a new link";
   }
   for (const ConnectStep& step : kConnectSteps) {
-    SCOPED_TRACE(step.name);
-    station.setTimeout(kFirstWait);
-    cpu.inject(sim::fault::late(kLate), isPush);
-    const Job first = singleShot(10, 0x1111);
-    EXPECT_FALSE(first.succeeded);
-    EXPECT_EQ(step.run(id), kDone);
-    expectTheNextShotsRight();
-    EXPECT_EQ(cpu.armedFaults(), 0U);
+    // The push comes after the connect, or during it, ahead of the confirm of its connection request.
+    for (const bool during : {false, true}) {
+      SCOPED_TRACE(std::string{step.name} + (during ? ", the push during it" : ""));
+      station.setTimeout(kFirstWait);
+      cpu.inject(during ? sim::fault::hold() : sim::fault::late(kLate), isPush);
+      const Job first = singleShot(10, 0x1111);
+      EXPECT_FALSE(first.succeeded);
+      cpu.release();
+      EXPECT_EQ(step.run(id), kDone);
+      expectTheNextShotsRight();
+      EXPECT_EQ(cpu.armedFaults(), 0U);
+    }
   }
 }
 

@@ -47,8 +47,11 @@ void IsoServer::serve(TcpPeer& peer) {
   for (Buffer input; peer.receive(input) && !startsWithGarbage(input);) {
     while (const std::optional<Buffer> frame = takeFrame(input)) {
       if (isConnectionRequest(*frame)) {
-        // A CPU asked to connect again over the same TCP connection still sends what it owes for earlier jobs.
-        if (!session) {
+        // A CPU asked to connect again over the same TCP connection still sends what it owes for earlier jobs, and
+        // what is due goes out ahead of the confirm.
+        if (session) {
+          deliver(peer, session->poll());
+        } else {
           session.emplace(cpu_);
         }
         peer.send(confirm(*frame));

@@ -38,13 +38,20 @@ TEST_F(Adapter, ASilentAdapterIsCalledSixTimes) {
   EXPECT_THAT(adapter.transcript(), ElementsAre("> 02 02 02 02 02 02"));
 }
 
-TEST_F(Adapter, TheIntroductionFetchesATelegramThatIsInItsWay) {
-  cpu.inject(sim::fault::hold());
-  EXPECT_EQ(flag(0), -7);
-  cpu.release();
-  EXPECT_EQ(introduce(), kDone);
-  EXPECT_EQ(connect(), kDone);
-  EXPECT_EQ(flag(1), 0x22);
+// The adapter still holds the answer to a job given up, and insists on sending it first.
+TEST_F(Adapter, TheIntroductionAndTheConnectFetchATelegramThatIsInTheirWay) {
+  for (const bool introduced : {true, false}) {
+    SCOPED_TRACE(introduced ? "introduction" : "connect");
+    cpu.inject(sim::fault::hold());
+    EXPECT_EQ(flag(0), -7);
+    cpu.release();
+    adapter.settle();
+    if (introduced) {
+      EXPECT_EQ(introduce(), kDone);
+    }
+    EXPECT_EQ(connect(), kDone);
+    EXPECT_EQ(flag(1), 0x22);
+  }
 }
 
 TEST_F(Adapter, AnAdapterThatIsStillConnectedIsIntroducedTwice) {
