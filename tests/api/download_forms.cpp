@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tq4/mpi_v2/archives.h"
+#include "transport/dialog/download.h"
 
 namespace tq4::test {
 namespace {
@@ -80,7 +81,8 @@ DownloadForms::DownloadForms(const Transport& transport, int id, sim::Cpu& cpu)
                       .send = [this] { return sendToCard(false); },
                       .held = [=] { return unstamped(programImage()); },
                       .forget = forgetProgramImage,
-                      .requests = 3});
+                      .requests = 3,
+                      .waitsForEachJob = dialog::kCardTries.tries});
   }
   forms_.push_back({.name = "project to the card",
                     .send = [this] { return sendToCard(true); },
@@ -99,7 +101,8 @@ DownloadForms::DownloadForms(const Transport& transport, int id, sim::Cpu& cpu)
                             state.blocks.erase(kDescriptor);
                           });
                         },
-                    .requests = 3});
+                    .requests = 3,
+                    .waitsForEachJob = dialog::kCardTries.tries});
   for (DownloadForm& form : forms_) {
     EXPECT_EQ(form.send(), kDone) << form.name;
     form.whole = form.held();

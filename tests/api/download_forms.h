@@ -25,6 +25,9 @@ struct DownloadForm {
   // Its wait for each job of the CPU's lasts at least 9 s, whatever the time-out: a block download's, except where the
   // hosted library keeps its own time-outs.
   bool outwaitsAnyTimeout = false;
+  // How many of its time-outs it may wait for each job of the CPU's after the first: a card send goes on waiting while
+  // the CPU writes its card.
+  int waitsForEachJob = 1;
 };
 
 // The CPU's jobs by which it pulls a download, counted from 0.

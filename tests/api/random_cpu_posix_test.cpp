@@ -4,9 +4,10 @@
 // out of order, overtaken by the next job's request, and, once in a while, later than its grace; between the jobs the
 // host idles, connects again, or resets the counters. No job may succeed with what belongs to another, no download may
 // leave another image, after a fault at most the job that met it fails (after a repeated push without numbers, the
-// next one; a repeated part, push or CPU job none), and no call waits longer than a grace and its own time-out, on the
-// library's clock and without its deliberate pauses. While the host idles, the CPU's time runs on with the library's
-// clock, so that what is late within its grace comes within it.
+// next one; a repeated part, push or CPU job none), and no call waits longer than a grace and its own time-out (a send
+// to the card, as many time-outs as it waits for a job of the CPU's), on the library's clock and without its
+// deliberate pauses. While the host idles, the CPU's time runs on with the library's clock, so that what is late
+// within its grace comes within it.
 //
 // A failure names its seed, schedule and steps. To run it again:
 //   TQ4_RANDOM_SEED=<seed> TQ4_RANDOM_FIRST=<schedule> TQ4_RANDOM_SCHEDULES=1 services_test
@@ -27,6 +28,7 @@
 #include "core/outstanding_telegrams.h"
 #include "harness/rigs/hosted_rigs.h"
 #include "harness/rigs/serial_rig.h"
+#include "transport/tcp/brenta/link.h"
 
 namespace tq4::test {
 namespace {
@@ -419,6 +421,17 @@ class RandomCpu : public HostJobs {
     return step.fate == Fate::OnTime && !impatient ? kSteadyTimeout : kFaultedTimeout;
   }
 
+  // The longest that the job waits by its time-out. A Brenta server that fails every empty wait waits as long as the
+  // library asks, whatever the host's time-out.
+  milliseconds ownWait(const Step& step, const Step* before, const Schedule& schedule) {
+    milliseconds timeout = timeoutOf(step, before);
+    if (schedule.failsWhenSilent) {
+      timeout = std::max(timeout, milliseconds{brenta::BrentaLink::kUsualTimeout});
+    }
+    const bool jobDelayed = step.kind == Kind::Download && step.fate != Fate::OnTime;
+    return jobDelayed ? timeout * forms_.all()[step.tag].waitsForEachJob : timeout;
+  }
+
   Job run(const Step& step, const Step* before) {
     station.setTimeout(timeoutOf(step, before));
     const std::uint8_t byte = static_cast<std::uint8_t>(step.tag);
@@ -533,10 +546,9 @@ class RandomCpu : public HostJobs {
           anotherJob();
         }
       }
-      const milliseconds timeout = timeoutOf(step, before);
       const bool right = job.right || mayBeWrong(before);
       const bool succeeded = job.succeeded || mayFail(step, schedule, before);
-      const bool inTime = longestCall <= kGrace + timeout + kOwnWork;
+      const bool inTime = longestCall <= kGrace + ownWait(step, before, schedule) + kOwnWork;
       if (!right || !succeeded || !inTime) {
         ADD_FAILURE() << "step " << number << " (" << step << ") " << (right ? "" : "took another job's data, ")
                       << (succeeded ? "" : "failed, ") << "longest wait "

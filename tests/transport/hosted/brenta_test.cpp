@@ -264,6 +264,31 @@ TEST_F(Brenta, ALastStackPartThatComesTwiceAnswersNoLaterStack) {
   EXPECT_EQ(cpu.armedFaults(), 0U);
 }
 
+// The push of another job, which comes well into a single shot's wait for its own, is passed over, and the wait goes on
+// only for what is left of its second.
+TEST_F(Brenta, ATelegramPassedOverDoesNotStartTheWaitAgain) {
+  ASSERT_EQ(introduce(id), 0);
+  ASSERT_EQ(connect(id), 0);
+  constexpr int kInto = 200;
+  sim::Fault anotherJobs = late(std::chrono::milliseconds{kInto});
+  anotherJobs.rewritePdu = [](Buffer& pdu) { pdu.at(17) ^= 0x40; };
+  cpu.inject(anotherJobs, [](sim::View pdu) { return pdu.size() > 15 && pdu[1] == 0x07 && (pdu[15] & 0xF0) == 0; });
+  // So that the rest of the wait takes no second of real time.
+  server.calls().patience = std::chrono::milliseconds{kInto * 3 / 2};
+  Records<Variable> list{{variable(0x0201, 10, 2)}};
+  Buffer answer(1000);
+  short length = 0;
+  calls();
+  EXPECT_NE(outcomeOf([&](short* error) {
+              return MPI_V2_MPI_AufrufStatusVarSingleShot(id, answer.data(), &length, list.data(), error, list.count());
+            }),
+            kDone);
+  const std::vector<std::string> made = calls();
+  const std::string receive = "BRNReceive 14 15 16 ";
+  ASSERT_THAT(made, ElementsAre("BRNSend 14 15 16", receive + "1000 300", receive + "1000 300", StartsWith(receive)));
+  EXPECT_LE(std::stoi(made.back().substr(receive.size())), 1000 - kInto / 2) << made.back();
+}
+
 TEST_F(Brenta, WaitsLongerForTheStartOfAProgramDownload) {
   ASSERT_EQ(introduce(id), 0);
   ASSERT_EQ(connect(id), 0);

@@ -25,7 +25,10 @@ class BrentaLink : public hosted::HostedLink {
       : hosted::HostedLink{connection},
         state_{connection.state<BrentaState>()},
         timeout_{timeout},
-        maximum_{firstMaximum} {}
+        maximum_{firstMaximum},
+        deadline_{timeout} {}
+
+  dialog::Received receive(dialog::Expect expect, std::chrono::microseconds timeout) override;
 
  private:
   bool transmit(MutableBytes pdu) override;
@@ -34,6 +37,8 @@ class BrentaLink : public hosted::HostedLink {
   const BrentaState& state_;
   std::chrono::milliseconds timeout_;
   std::int32_t maximum_;
+  // Of the wait under way: what the line passes over does not start it again.
+  platform::Deadline deadline_;
   std::array<std::uint8_t, kBlockListMaximum> buffer_{};
 };
 
