@@ -1,6 +1,6 @@
 // The rules by which what a CPU still owes outlasts the steps of a host: a connect over a link that stays up keeps it,
-// a poll left pending asks anew once its push is past its grace, a settle leaves byte 5 counting, and a single shot's
-// push is told by the job number that its answer gave.
+// a counter reset costs the next job no grace, a poll left pending asks anew once its push is past its grace, a settle
+// leaves byte 5 counting, and a single shot's push is told by the job number that its answer gave.
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -47,8 +47,8 @@ class OwedRules : public Services {
     return {true, list[0].valueRead == expected};
   }
 
-  // The next two single shots are right, and the first waits for what is owed no longer than one grace.
-  void expectTheNextShotsRight() {
+  // The next two single shots are right, and the first waits for what is owed no longer than `longest`.
+  void expectTheNextShotsRight(std::chrono::microseconds longest = kGrace + 1s) {
     struct Shot {
       unsigned short address;
       unsigned short expected;
@@ -59,7 +59,7 @@ class OwedRules : public Services {
       const Job next = singleShot(shot.address, shot.expected);
       EXPECT_TRUE(next.succeeded) << shot.address;
       EXPECT_TRUE(next.right) << shot.address;
-      EXPECT_LT(station.clock.now() - start, kGrace + 1s) << shot.address;
+      EXPECT_LT(station.clock.now() - start, longest) << shot.address;
     }
   }
 };
@@ -121,6 +121,23 @@ TEST_P(OwedRules, AConnectOverALinkThatStaysUpKeepsWhatIsOwed) {
       EXPECT_EQ(cpu.armedFaults(), 0U);
     }
   }
+}
+
+// Over ISO-on-TCP and Brenta the counter reset touches no wire, and the late push comes to be settled on. Through a
+// gateway it is the connect request, after which the CPU sends nothing for the old connection. Neither costs the next
+// job a grace.
+TEST_P(OwedRules, ACounterResetCostsTheNextJobNoGrace) {
+  if (!offers(Service::CounterResetAlone)) {
+    GTEST_SKIP() << "the counter reset is only a step of the connect";
+  }
+  station.setTimeout(kFirstWait);
+  cpu.inject(sim::fault::late(kLate), isPush);
+  EXPECT_FALSE(singleShot(10, 0x1111).succeeded);
+  short error = 0;
+  EXPECT_EQ(MPI_V2_MPI_AktionszaehlerRuecksetzen(id, &error, 0, 2, false), 0);
+  EXPECT_EQ(error, 0);
+  expectTheNextShotsRight(kGrace / 2);
+  EXPECT_EQ(cpu.armedFaults(), 0U);
 }
 
 // W and Y are given up. W's answer comes during Y's wait and announces W's push, which the CPU holds, and Y's answer

@@ -166,9 +166,10 @@ class OwedTelegrams : public HostJobs {
         EXPECT_TRUE(next.succeeded) << &time - took;
         EXPECT_TRUE(next.right) << &time - took;
       }
-      // Nothing sent on the old connection can come on the new one, so the next job waits for nothing more than the
-      // job after it. Both times are the library's, whose pauses take no time here.
-      if (fate == Fate::Reconnected) {
+      // Nothing sent on the old connection can come on the new one. After a counter reset what is late comes well
+      // within its grace, or, through a gateway, whose reset is a connect request, not at all. So the next job waits
+      // not much longer than the job after it. Both times are the library's, whose pauses take no time here.
+      if (fate == Fate::Reconnected || fate == Fate::CountersReset) {
         EXPECT_LT(took[0], took[1] + kGrace / 2);
       }
       EXPECT_EQ(cpu.armedFaults(), 0U);

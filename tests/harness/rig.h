@@ -33,7 +33,7 @@ enum class Service {
   JobAnnouncement,
   DirectPdu,
   PendingControl,
-  // A counter reset that leaves the connection as it is; elsewhere it is the first step of a connect.
+  // A counter reset after which the connection works on; elsewhere it is only the first step of a connect.
   CounterResetAlone,
 };
 

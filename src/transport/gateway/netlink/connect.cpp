@@ -78,7 +78,9 @@ int NetLink_AktionszaehlerRuecksetzen(TMPI_V2Class& connection, CpuLocation loca
   }
   NetLinkState& state = connection.state<NetLinkState>();
   state.NetLink_DSAP = answer.payload[kRemoteSap];
+  // The CPU has opened a new MPI connection, and sends nothing more for the old one.
   state.forgetSkipped();
+  connection.outstanding = {};
   S7_AktionszaehlerRuecksetzen(connection);
   return 0;
 }

@@ -114,6 +114,8 @@ int NetLinkPro_AktionszaehlerRuecksetzen(TMPI_V2Class& connection, CpuLocation l
   }
   connection.Adresspaar = {answer[1], answer[2]};
   S7_AktionszaehlerRuecksetzen(connection);
+  // The CPU has opened a new MPI connection, and sends nothing more for the old one.
+  connection.outstanding = {};
   return 0;
 }
 
