@@ -16,6 +16,7 @@ TEST_P(Services, ADownloadAnswersAJobThatTheCpuSendsAgainWithTheSamePart) {
   const Case cases[] = {
       {"the first job comes twice", fault::repeat(), 0},
       {"the second job comes twice", fault::repeat(), 1},
+      {"the last job comes twice", fault::repeat(), 2},
       {"the first part is asked for again", fault::askAgain(), 0},
       {"the second part is asked for again", fault::askAgain(), 1},
       {"the last part is asked for again", fault::askAgain(), 2},
@@ -23,13 +24,8 @@ TEST_P(Services, ADownloadAnswersAJobThatTheCpuSendsAgainWithTheSamePart) {
   DownloadForms forms{GetParam(), id, cpu};
   // A part that the CPU drops would otherwise fail the download at its end.
   cpu.with([](sim::State& state) { state.takesBlocksOfAnyLength = true; });
-  // The adapter numbers its telegrams, and one that comes twice breaks the link, as any answer does.
-  const bool repeatsBreakTheLink = GetParam().kind == TQ4_PC_ADAPTER;
   for (const DownloadForm& form : forms.all()) {
     for (const Case& test : cases) {
-      if (repeatsBreakTheLink && test.fault.delivery == sim::Fault::Delivery::Twice) {
-        continue;
-      }
       SCOPED_TRACE(std::string{form.name} + ": " + test.what);
       form.forget();
       cpu.inject(test.fault, cpuJob(test.job));
