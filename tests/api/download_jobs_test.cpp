@@ -1,6 +1,7 @@
 // The CPU pulls a download with jobs of its own. One that it sends again, because it did not get the part that answered
-// it or because it repeats itself, asks for that part again.
+// it or because it repeats itself, asks for that part again. A push that comes in front of one is another job's.
 #include "api/download_forms.h"
+#include "sim/cpu/telegram.h"
 
 namespace tq4::test {
 namespace {
@@ -20,6 +21,11 @@ TEST_P(Services, ADownloadAnswersAJobThatTheCpuSendsAgainWithTheSamePart) {
       {"the first part is asked for again", fault::askAgain(), 0},
       {"the second part is asked for again", fault::askAgain(), 1},
       {"the last part is asked for again", fault::askAgain(), 2},
+      // As a push of a job that was given up, which has been passed over, when the CPU sends it again.
+      {"a push of no job comes first", fault::precededBy([](sim::Buffer& pdu) {
+         pdu = sim::userdataPush({.group = 1, .subfunction = 0x01, .sequence = 0x07}, hex("FF0900020000"));
+       }),
+       1},
   };
   DownloadForms forms{GetParam(), id, cpu};
   // A part that the CPU drops would otherwise fail the download at its end.
