@@ -172,6 +172,8 @@ bool OutstandingTelegrams::admit(Bytes pdu, Awaited awaited) {
     case Awaited::Answer:
       // They follow their answer: one that comes in front of it is an old one.
       return !pushOrJob;
+    // The PLC pulls a download with jobs: a push belongs to another job, which may have had it already.
+    case Awaited::PlcJob: return !pdu::isPush(pdu, pdu::kAnyProgramFunction);
     default: return true;
   }
 }

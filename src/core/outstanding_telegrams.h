@@ -140,8 +140,9 @@ class OutstandingTelegrams {
   // Whether a link hands on a PDU that is no answer, during a wait for `awaited`. A telegram that is owed is passed
   // over, and no longer owed; the due push of a continuous job that no service waits for is passed over and marked, so
   // that the job's next poll asks anew. A push of another job than the one whose push is awaited is passed over. A push
-  // or a job of the PLC's that comes before the answer awaited is an old one. During a settling wait, the telegram that
-  // leaves nothing owed that the job could take is handed on, to be confirmed; anything else is passed over.
+  // or a job of the PLC's that comes before the answer awaited is an old one, and a push during a wait for a job of the
+  // PLC's is another job's. During a settling wait, the telegram that leaves nothing owed that the job could take is
+  // handed on, to be confirmed; anything else is passed over.
   bool admit(Bytes pdu, Awaited awaited);
   // For a PDU that a link has to pass over, whatever it is: an answer comes late, and anything else goes by admit().
   void passOver(Bytes pdu);

@@ -539,6 +539,11 @@ class RandomCpu : public HostJobs {
       arm(step);
       const Job job = run(step, before);
       cpu.disarm();
+      // An overtaken single shot's push holds up all that the CPU sends behind it, past the wait of the impatient job
+      // after it; the job after that one would meet it as a fault of its own.
+      if (before != nullptr && before->fate == Fate::Overtaken) {
+        idle(before->delay);
+      }
       if (!Generator::isContinuous(step.kind)) {
         idle(idleAfter(step));
         // What is held behind the next answer comes within its grace, behind a job that can take none of it.

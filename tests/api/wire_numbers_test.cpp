@@ -65,10 +65,6 @@ TEST_P(Services, ABlockStackTakesEachPartOnceAndFailsWithoutOne) {
 
 // A copy that the network held back comes behind a later job, where its reference still tells which part it asks for.
 TEST_P(Services, ADownloadAnswersAJobThatComesAgainLaterWithItsPart) {
-  // The adapter numbers its telegrams, and one that comes twice breaks the link, as any answer does.
-  if (GetParam().kind == TQ4_PC_ADAPTER) {
-    GTEST_SKIP();
-  }
   DownloadForms forms{GetParam(), id, cpu};
   for (const DownloadForm& form : forms.all()) {
     for (const int later : {1, 2}) {

@@ -130,11 +130,7 @@ bool AdapterLink::passOverHeld() {
 }
 
 bool AdapterLink::acknowledgePassedOver(const dialog::Received& received) {
-  if (!received.inSequence || !acknowledge().done()) {
-    return false;
-  }
-  pdu::S7_FolgenummerEmpfangenWeiter(connection().FolgenummerEmpfangen);
-  return true;
+  return received.inSequence && acknowledge().done();
 }
 
 Outcome AdapterLink::awaitAnnouncement(Expect expect, std::chrono::microseconds timeout) {

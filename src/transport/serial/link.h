@@ -51,7 +51,8 @@ class AdapterLink : public dialog::Link {
   dialog::Outcome transmit(Bytes telegram, Secret secret);
   // Takes a telegram that the adapter holds for no wait of ours, and rids the adapter of it.
   bool passOverHeld();
-  // Acknowledges a telegram that is passed over, so that the adapter does not repeat it.
+  // Acknowledges a telegram that is passed over, so that the adapter does not repeat it. The counter goes on naming it,
+  // so that the dialogue, which moves the counter on for its own telegrams only, still finds its next one due.
   bool acknowledgePassedOver(const dialog::Received& received);
   dialog::Outcome awaitAnnouncement(dialog::Expect expect, std::chrono::microseconds timeout);
   // Sets copy_ when it takes a copy.

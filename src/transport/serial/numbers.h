@@ -14,7 +14,7 @@ namespace tq4::serial {
 class TelegramNumbers {
  public:
   // The value of the answer counter for which a telegram with this number is due, when `expected` is its value now;
-  // none when it is not due.
+  // none when it is not due. A counter that still names the telegram last acknowledged expects the one after it.
   [[nodiscard]] std::optional<std::uint16_t> dueAs(std::uint8_t number, std::uint16_t expected) const;
   [[nodiscard]] bool isCopy(std::uint8_t number) const { return number == acknowledged_; }
 
