@@ -217,7 +217,7 @@ class Generator {
         step.kind = offer_.kinds[static_cast<std::size_t>(schedule_.index) % offer_.kinds.size()];
       }
       step.tag = static_cast<unsigned>(schedule_.index * kSteps + number) % 200 + 17;
-      step.fate = chance(4) ? Fate::OnTime : pick(offer_.fates);
+      step.fate = chance(4) ? Fate::OnTime : drawFate();
       step.aim = chance(2) ? Aim::Answer : Aim::Push;
       if (spell > 0) {
         step.fate = --spell > 0 ? spellFate : Fate::OnTime;
@@ -286,6 +286,14 @@ class Generator {
   }
 
  private:
+  // A telegram that never comes while the host goes on at once costs the next job a grace of real time: those come
+  // second in a schedule in their turn, and seldom else.
+  Fate drawFate() {
+    const Fate fate = pick(offer_.fates);
+    const bool costsAGrace = fate == Fate::MissingAtOnce || fate == Fate::GarbledAtOnce;
+    return costsAGrace && !chance(4) ? pick(offer_.fates) : fate;
+  }
+
   bool chance(int oneIn) { return between(1, static_cast<std::size_t>(oneIn)) == 1; }
   std::size_t between(std::size_t lowest, std::size_t highest) {
     return std::uniform_int_distribution<std::size_t>{lowest, highest}(random_);
@@ -328,7 +336,6 @@ class RandomCpu : public HostJobs {
     }
     offer.fates = {Fate::Late,         Fate::LateNearGrace, Fate::Missing,    Fate::Missing,  Fate::Repeated,
                    Fate::RepeatedLate, Fate::OutOfOrder,    Fate::OutOfOrder, Fate::PastGrace};
-    // It costs a grace of real time.
     offer.fates.push_back(Fate::MissingAtOnce);
     offer.fates.insert(offer.fates.end(), 2, Fate::Overtaken);
     if (offer.adapter) {
