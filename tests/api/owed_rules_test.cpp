@@ -1,6 +1,7 @@
 // The rules by which what a CPU still owes outlasts the steps of a host: a connect over a link that stays up keeps it,
-// a poll left pending asks anew once its push is past its grace, a settle leaves byte 5 counting, and a single shot's
-// push is told by the job number that its answer gave.
+// a poll left pending asks anew once its push is past its grace or has come in front of the poll's answer, a settle
+// leaves byte 5 counting, and a single shot's push is told by the job number that its answer gave.
+#include <array>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -293,6 +294,21 @@ TEST_P(ContinuousJobs, AskAnewOnceAMissingPushIsPastItsGrace) {
     EXPECT_EQ(job.poll(), std::nullopt);
     station.clock.advance(kGrace);
     EXPECT_EQ(pollForData(job), std::optional{true});
+  });
+}
+
+// The push of a poll comes in front of its answer, which the CPU holds behind the answer to the next request: the poll
+// is given up, and a clock read passes its answer over. The push has come: the next poll waits for nothing.
+TEST_P(ContinuousJobs, AskAnewAtOnceWhenAPushCameAheadOfItsPollsAnswer) {
+  forEachKind(kFirstWait, [&](ContinuousJob& job) {
+    cpu.inject(sim::fault::holdBehindNextAnswer(), isPollAnswer);
+    EXPECT_EQ(job.poll(), std::nullopt);
+    std::array<std::uint8_t, 8> time{};
+    EXPECT_EQ(call(MPI_V2_MPI_UhrzeitAuslesen, time.data()), kDone);
+    station.setTimeout(kPatientTimeout);
+    const auto start = station.clock.now();
+    EXPECT_EQ(pollForData(job), std::optional{true});
+    EXPECT_LT(station.clock.now() - start, kGrace);
   });
 }
 
