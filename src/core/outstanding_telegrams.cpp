@@ -42,6 +42,12 @@ OutstandingTelegrams::Due* OutstandingTelegrams::dueOf(std::uint16_t job) {
 
 void OutstandingTelegrams::expect(std::uint16_t job) {
   Due* due = dueOf(job);
+  if (polled_ == job && polledPushCame_) {
+    if (due == nullptr) {
+      due_.push_back({job, 0, true, std::nullopt});
+    }
+    return;
+  }
   // A push past its grace is no longer counted on: should it come after all, it is the job's own as much as the next.
   if (due != nullptr && due->pushes > 0 && !(due->forgottenAt && *due->forgottenAt <= platform::clock().now())) {
     due->pushes = std::min(due->pushes + 1, kMostOfOne);
@@ -165,6 +171,10 @@ bool OutstandingTelegrams::admit(Bytes pdu, Awaited awaited) {
     if (awaited == Awaited::Push && awaited_ && *awaited_ != job) {
       return false;
     }
+    if (awaited == Awaited::Answer && polled_ == job) {
+      polledPushCame_ = true;
+      return false;
+    }
   }
   const bool pushOrJob = pdu::isPush(pdu, pdu::kAnyProgramFunction) || pdu::typeOf(pdu) == pdu::Type::Job;
   switch (awaited) {
@@ -204,6 +214,16 @@ void OutstandingTelegrams::noteLateAnswer(Bytes pdu) {
 OutstandingTelegrams::Awaiting::Awaiting(OutstandingTelegrams& outstanding, std::uint16_t job)
     : outstanding_{outstanding}, before_{std::exchange(outstanding.awaited_, job)} {}
 OutstandingTelegrams::Awaiting::~Awaiting() { outstanding_.awaited_ = before_; }
+
+OutstandingTelegrams::Polling::Polling(OutstandingTelegrams& outstanding, std::uint16_t job)
+    : outstanding_{outstanding},
+      before_{std::exchange(outstanding.polled_, job)},
+      pushCameBefore_{std::exchange(outstanding.polledPushCame_, false)} {}
+OutstandingTelegrams::Polling::~Polling() {
+  outstanding_.polled_ = before_;
+  outstanding_.polledPushCame_ = pushCameBefore_;
+}
+bool OutstandingTelegrams::Polling::pushCame() const { return outstanding_.polledPushCame_; }
 
 OutstandingTelegrams::AwaitingJob::AwaitingJob(OutstandingTelegrams& outstanding)
     : outstanding_{outstanding}, before_{std::exchange(outstanding.jobAwaited_, true)} {}

@@ -54,8 +54,9 @@ struct Claim {
 //
 // A poll that only waits for its job's push does so while that push is within its grace; then the job asks anew.
 //
-// Only a new link (a TCP connection, a gateway connection, a serial session) owes nothing. The connect steps and a
-// counter reset over a link that stays up keep what is owed, and the next job that could take it settles it.
+// Only a new link (a TCP connection, a connection to the CPU through a gateway or the PC adapter, a serial session)
+// owes nothing. The connect steps and a counter reset that open none keep what is owed, and the next job that could
+// take it settles it.
 class OutstandingTelegrams {
  public:
   static constexpr std::chrono::seconds kLeastGrace{5};
@@ -65,7 +66,7 @@ class OutstandingTelegrams {
   // Continuous jobs
 
   // The PLC has accepted a poll and is now due the job's push. A poll that asks anew before the last push has come is
-  // due both.
+  // due both. A push that came in front of the answer has come and been passed over: the next poll asks anew.
   void expect(std::uint16_t job);
   // The job's own push has come, and been taken.
   void received(std::uint16_t job);
@@ -111,6 +112,25 @@ class OutstandingTelegrams {
     std::optional<std::uint16_t> before_;
   };
 
+  // While it lives, a poll of this job waits for its answer. A push of the job that comes in front of the answer, and
+  // that nothing owed or due accounts for, is the poll's own: the PLC may send the two in either order.
+  class Polling {
+   public:
+    Polling(OutstandingTelegrams& outstanding, std::uint16_t job);
+    Polling(const Polling&) = delete;
+    Polling& operator=(const Polling&) = delete;
+    ~Polling();
+
+    // Whether the poll's push has come in front of its answer, and been passed over: it is not owed when the poll is
+    // given up.
+    [[nodiscard]] bool pushCame() const;
+
+   private:
+    OutstandingTelegrams& outstanding_;
+    std::optional<std::uint16_t> before_;
+    bool pushCameBefore_;
+  };
+
   // While it lives, a job of the PLC's is left to the download that waits for it.
   class AwaitingJob {
    public:
@@ -140,9 +160,9 @@ class OutstandingTelegrams {
   // Whether a link hands on a PDU that is no answer, during a wait for `awaited`. A telegram that is owed is passed
   // over, and no longer owed; the due push of a continuous job that no service waits for is passed over and marked, so
   // that the job's next poll asks anew. A push of another job than the one whose push is awaited is passed over. A push
-  // or a job of the PLC's that comes before the answer awaited is an old one, and a push during a wait for a job of the
-  // PLC's is another job's. During a settling wait, the telegram that leaves nothing owed that the job could take is
-  // handed on, to be confirmed; anything else is passed over.
+  // or a job of the PLC's that comes before the answer awaited is an old one, or the push of the job being polled; a
+  // push during a wait for a job of the PLC's is another job's. During a settling wait, the telegram that leaves
+  // nothing owed that the job could take is handed on, to be confirmed; anything else is passed over.
   bool admit(Bytes pdu, Awaited awaited);
   // For a PDU that a link has to pass over, whatever it is: an answer comes late, and anything else goes by admit().
   void passOver(Bytes pdu);
@@ -176,6 +196,9 @@ class OutstandingTelegrams {
   bool jobAwaited_ = false;
   std::optional<std::uint16_t> awaited_;
   std::optional<Claim> settling_;
+  // The job whose poll awaits its answer, and whether its push has come in front of it.
+  std::optional<std::uint16_t> polled_;
+  bool polledPushCame_ = false;
 };
 
 }  // namespace tq4

@@ -1,6 +1,8 @@
 // The rules by which what a CPU still owes outlasts the steps of a host: a connect over a link that stays up keeps it,
-// a counter reset costs the next job no grace, a poll left pending asks anew once its push is past its grace, a settle
-// leaves byte 5 counting, and a single shot's push is told by the job number that its answer gave.
+// a counter reset costs the next job no grace, a poll left pending asks anew once its push is past its grace or has
+// come in front of the poll's answer, a settle leaves byte 5 counting, and a single shot's push is told by the job
+// number that its answer gave.
+#include <array>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -185,7 +187,11 @@ TEST_P(OwedRules, ASingleShotPassesOverAPushNumberedForAnotherJob) {
   EXPECT_TRUE(shot.right);
 }
 
-// A continuous job whose push never comes: the polls only wait while it is within its grace, and then ask anew.
+bool isPollAnswer(sim::View pdu) {
+  return pdu.size() > 16 && pdu[1] == 0x07 && (pdu[15] & 0xF0) == 0x80 && pdu[16] == 0x0E;
+}
+
+// A continuous job whose push does not come when it is asked for: the polls only wait while it may still come.
 class ContinuousJob {
  public:
   virtual ~ContinuousJob() = default;
@@ -257,46 +263,80 @@ class BlockJob : public ContinuousJob {
   WatchedBlock block_;
 };
 
-TEST_P(OwedRules, AContinuousJobAsksAnewOnceAMissingPushIsPastItsGrace) {
-  cpu.with([](sim::State& state) { state.reusesJobNumbers = false; });
-  cpu.putDb(1, Buffer(40));
-  cpu.putBlock(sim::makeBlock({sim::BlockType::FC, 5}, Buffer(40)));
-  cpu.with([](sim::State& state) {
-    state.executedStatements = {{0x10, {.statusWord = 0x106, .accumulator1 = 0x1234}}};
-  });
-  const std::pair<const char*, std::function<std::unique_ptr<ContinuousJob>()>> kinds[] = {
-      {"status", [&] { return std::make_unique<VariableJob>(id, false); }},
-      {"control", [&] { return std::make_unique<VariableJob>(id, true); }},
-      {"block status", [&] { return std::make_unique<BlockJob>(id, false); }},
-      {"new block status", [&] { return std::make_unique<BlockJob>(id, true); }},
-  };
-  for (const auto& [name, make] : kinds) {
-    if (std::string_view{name} == "new block status" && !offers(Service::NewBlockStatus)) {
-      continue;
+// Each kind of continuous job that the transport offers, against a CPU that numbers its jobs.
+class ContinuousJobs : public OwedRules {
+ protected:
+  ContinuousJobs() {
+    cpu.with([](sim::State& state) { state.reusesJobNumbers = false; });
+    cpu.putDb(1, Buffer(40));
+    cpu.putBlock(sim::makeBlock({sim::BlockType::FC, 5}, Buffer(40)));
+    cpu.with([](sim::State& state) {
+      state.executedStatements = {{0x10, {.statusWord = 0x106, .accumulator1 = 0x1234}}};
+    });
+  }
+
+  // Starts each kind with that time-out.
+  void forEachKind(std::chrono::milliseconds timeout, const std::function<void(ContinuousJob& job)>& run) {
+    const std::pair<const char*, std::function<std::unique_ptr<ContinuousJob>()>> kinds[] = {
+        {"status", [&] { return std::make_unique<VariableJob>(id, false); }},
+        {"control", [&] { return std::make_unique<VariableJob>(id, true); }},
+        {"block status", [&] { return std::make_unique<BlockJob>(id, false); }},
+        {"new block status", [&] { return std::make_unique<BlockJob>(id, true); }},
+    };
+    for (const auto& [name, make] : kinds) {
+      if (std::string_view{name} == "new block status" && !offers(Service::NewBlockStatus)) {
+        continue;
+      }
+      SCOPED_TRACE(name);
+      const std::unique_ptr<ContinuousJob> job = make();
+      station.setTimeout(timeout);
+      if (job->start() != kDone) {
+        ADD_FAILURE() << "not started";
+        continue;
+      }
+      run(*job);
+      unsigned short number = job->job();
+      call(MPI_V2_MPI_AuftragBeenden1, &number);
     }
-    SCOPED_TRACE(name);
-    const std::unique_ptr<ContinuousJob> job = make();
-    station.setTimeout(kShortTimeout);
-    ASSERT_EQ(job->start(), kDone);
-    cpu.inject(sim::fault::drop(), isPush);
-    EXPECT_EQ(job->poll(), std::nullopt);
-    station.clock.advance(kGrace);
+  }
+
+  // The first polls that bring the job's data, if any does within three.
+  static std::optional<bool> pollForData(ContinuousJob& job) {
     std::optional<bool> data;
     for (int poll = 0; poll < 3 && !data; ++poll) {
-      data = job->poll();
+      data = job.poll();
     }
-    EXPECT_EQ(data, std::optional{true});
-    unsigned short number = job->job();
-    call(MPI_V2_MPI_AuftragBeenden1, &number);
+    return data;
   }
+};
+
+TEST_P(ContinuousJobs, AskAnewOnceAMissingPushIsPastItsGrace) {
+  forEachKind(kShortTimeout, [&](ContinuousJob& job) {
+    cpu.inject(sim::fault::drop(), isPush);
+    EXPECT_EQ(job.poll(), std::nullopt);
+    station.clock.advance(kGrace);
+    EXPECT_EQ(pollForData(job), std::optional{true});
+  });
+}
+
+// The push of a poll comes in front of its answer, which the CPU holds behind the answer to the next request: the poll
+// is given up, and a clock read passes its answer over. The push has come: the next poll waits for nothing.
+TEST_P(ContinuousJobs, AskAnewAtOnceWhenAPushCameAheadOfItsPollsAnswer) {
+  forEachKind(kFirstWait, [&](ContinuousJob& job) {
+    cpu.inject(sim::fault::holdBehindNextAnswer(), isPollAnswer);
+    EXPECT_EQ(job.poll(), std::nullopt);
+    std::array<std::uint8_t, 8> time{};
+    EXPECT_EQ(call(MPI_V2_MPI_UhrzeitAuslesen, time.data()), kDone);
+    station.setTimeout(kPatientTimeout);
+    const auto start = station.clock.now();
+    EXPECT_EQ(pollForData(job), std::optional{true});
+    EXPECT_LT(station.clock.now() - start, kGrace);
+  });
 }
 
 // A poll's answer names no job: when the poll is given up, the push behind its late answer is owed all the same, and
 // a later job with the same number does not take it.
 TEST_P(OwedRules, APollGivenUpOwesThePushBehindItsLateAnswer) {
-  const auto isPollAnswer = [](sim::View pdu) {
-    return pdu.size() > 16 && pdu[1] == 0x07 && (pdu[15] & 0xF0) == 0x80 && pdu[16] == 0x0E;
-  };
   station.setTimeout(kFirstWait);
   VariableJob first{id, false, 10, 0x1111};
   ASSERT_EQ(first.start(), kDone);
@@ -333,6 +373,7 @@ TEST_P(OwedRules, ASettleThatFailsByItsTimeOutLeavesNothingPastItsGrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, OwedRules, testing::ValuesIn(owedTransports()), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(, ContinuousJobs, testing::ValuesIn(owedTransports()), testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace tq4::test

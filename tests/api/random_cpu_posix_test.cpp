@@ -211,6 +211,12 @@ class Generator {
         spellKind =
             spellFate == Fate::Overtaken ? (chance(2) ? Kind::StatusShot : Kind::ControlShot) : pick(offer_.kinds);
       }
+      // And every third schedule a CPU that answers two single shots in a row only behind the next request.
+      if (number == 3 && schedule_.index % 3 == 1) {
+        spell = 3;
+        spellFate = Fate::Overtaken;
+        spellKind = Kind::StatusShot;
+      }
       step.kind = spell > 0 ? spellKind : pick(offer_.kinds);
       // So that a few schedules see every kind and every fate.
       if (number == 0) {
@@ -274,6 +280,10 @@ class Generator {
       // What is on its way when the host connects anew or resets the counters tells most.
       const bool onItsWay = step.fate == Fate::Late || step.fate == Fate::RepeatedLate || step.fate == Fate::OutOfOrder;
       step.then = chance(onItsWay ? 4 : 2) ? Then::Nothing : pick(offer_.thens);
+      // A spell runs on without a pause, up to the job behind it.
+      if (spell > 0) {
+        step.then = Then::Nothing;
+      }
       step.idle = milliseconds{between(0, kGrace.count())};
       schedule_.steps.push_back(step);
     }

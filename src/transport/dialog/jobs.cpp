@@ -144,10 +144,11 @@ int pollJob(Link& link, const Poll& poll, const Cycle& cycle, const Steps& steps
   if (!poll.receiveOnly) {
     exchange.settle(Claim::pushOf(poll.job));
     const std::chrono::microseconds asked = platform::clock().now();
+    const OutstandingTelegrams::Polling polling{outstanding, poll.job};
     if (!requestPush(exchange, poll, steps, error)) {
-      // Its answer names no job, so it cannot announce the push when it comes late: the push is owed from now. A poll
-      // that the adapter turned down never reached the PLC.
-      if (error != errors::kJobRefused) {
+      // Its answer names no job, so it cannot announce the push when it comes late: the push is owed from now, unless
+      // it has come in front of the answer. A poll that the adapter turned down never reached the PLC.
+      if (error != errors::kJobRefused && !polling.pushCame()) {
         outstanding.owe(poll.job, platform::clock().now() - asked);
       }
       return exchange.result();
