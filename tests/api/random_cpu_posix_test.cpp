@@ -129,6 +129,7 @@ struct Schedule {
   bool numbered;
   // Brenta: whether the server fails every empty wait.
   bool failsWhenSilent;
+  bool adapter;
   // The PC adapter: whether it numbers the telegram that follows one the PC has given up on, rather than give that
   // number again.
   bool numbersOn;
@@ -196,6 +197,7 @@ class Generator {
   Schedule draw() {
     schedule_.numbered = chance(2);
     schedule_.failsWhenSilent = offer_.brenta && chance(2);
+    schedule_.adapter = offer_.adapter;
     schedule_.numbersOn = offer_.adapter && chance(2);
     unsigned depth = 0;
     // A CPU has slow spells: a few jobs of one kind in a row are late, or each single shot overtaken by the next, and
@@ -393,6 +395,12 @@ class RandomCpu : public HostJobs {
         cpu.inject(sim::fault::late(step.delay), nth(isPush, push));
       }
     }
+    // So does it a single shot's push where the answer is held behind the next one. (Nothing tells that push, ahead
+    // of its answer, from an earlier job's; a poll's push ahead of its answer is the poll's own.)
+    const bool heldBack = step.fate == Fate::OutOfOrder || step.fate == Fate::PastGrace;
+    if (heldBack && step.aim == Aim::Answer && Generator::isSingleShot(step.kind)) {
+      cpu.inject(sim::fault::holdBehindNextAnswer(), nth(isPush, 0));
+    }
     switch (step.fate) {
       case Fate::OnTime: break;
       case Fate::Late:
@@ -522,7 +530,11 @@ class RandomCpu : public HostJobs {
     // A part, push or CPU job that comes twice is ruled out by its sequence, job number or reference, and passed over;
     // a second answer may fail its job.
     const bool passedOver = step.fate == Fate::Repeated && step.aim != Aim::Answer;
-    const bool own = step.fate != Fate::OnTime && !passedOver && !Generator::isContinuous(step.kind);
+    // Over the PC adapter, a poll fails whose telegram has a bad check byte, which ends its job. So does one whose
+    // answer comes twice: the copy is taken for the late answer of a request given up, and owes a push that has come.
+    const bool pollFails = schedule.adapter && (step.fate == Fate::Garbled || step.fate == Fate::GarbledAtOnce ||
+                                                (step.fate == Fate::Repeated && step.aim == Aim::Answer));
+    const bool own = step.fate != Fate::OnTime && !passedOver && (!Generator::isContinuous(step.kind) || pollFails);
     const bool earlier =
         before != nullptr &&
         ((!schedule.numbered && (before->fate == Fate::Repeated || before->fate == Fate::RepeatedLate)) ||
