@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "sim/cpu.h"
 
 namespace tq4::test {
 
@@ -21,10 +22,15 @@ class FakeClock : public platform::Clock {
   void sleep(std::chrono::microseconds duration) override {
     sleeps_.push_back(duration);
     advance(duration);
+    if (paced_ != nullptr) {
+      paced_->skip(duration);
+    }
     std::this_thread::yield();
   }
 
   void advance(std::chrono::microseconds duration) { skipped_ += duration; }
+  // The CPU's time runs on with the pauses, so that what it sends late comes once they add up to its delay.
+  void pace(sim::Cpu& cpu) { paced_ = &cpu; }
 
   // The pauses that were asked for, in their order.
   [[nodiscard]] const std::vector<std::chrono::microseconds>& sleeps() const { return sleeps_; }
@@ -33,6 +39,7 @@ class FakeClock : public platform::Clock {
  private:
   std::chrono::microseconds skipped_{0};
   std::vector<std::chrono::microseconds> sleeps_;
+  sim::Cpu* paced_ = nullptr;
 };
 
 }  // namespace tq4::test

@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include "api/programs.h"
 #include "api/services.h"
 #include "harness/counters.h"
@@ -282,6 +284,56 @@ TEST_F(S7Online, NoPushIsAwaitedWithoutLimitAfterARefusal) {
             refusedWith(0xD0A1));
   EXPECT_EQ(waits(), 4);
   EXPECT_THAT(station.clock.sleeps(), testing::Not(testing::IsEmpty()));
+}
+
+// The push that a status job's poll has given up comes well into a block status poll's wait for its own. It is passed
+// over, and SIMATIC NET is polled only for what is left of that wait.
+TEST_F(S7Online, ATelegramPassedOverDoesNotStartTheWaitAgain) {
+  constexpr std::chrono::milliseconds kWait{1000};
+  constexpr std::chrono::milliseconds kInto{400};
+  constexpr unsigned short kEntry = 0x8008;
+  Records<Variable> list{{variable(0x0201, 10, 2)}};
+  Records<StrukturBausteinStatus> statements{{{.address = 0x10, .entrySize = 4, .request = 0x8001}}};
+  TAufrufUmgebungStruct environment{.noEnvironment = 1};
+  cpu.putBlock(sim::makeBlock({sim::BlockType::FC, 5}, pattern(40)));
+  MPI_V2_SetBausteinStatusNichtBearbeitetTimeoutMs(id, kWait.count());
+  unsigned short status = 0;
+  unsigned short block = 0;
+  ASSERT_EQ(outcomeOf([&](short* error) {
+              return MPI_V2_MPI_EinleitungStatusVarKontinuierlich(id, list.data(), 2, 0, &status, error, list.count());
+            }),
+            kDone);
+  ASSERT_EQ(outcomeOf([&](short* error) {
+              return MPI_V2_MPI_EinleitungBausteinstatusKontinuierlich(id, statements.data(), 1, Name{"FC5"}, &block,
+                                                                       &environment, kEntry, error);
+            }),
+            kDone);
+  station.clock.pace(cpu);
+  cpu.inject(late(kInto), [](sim::View pdu) { return pdu.size() > 15 && pdu[1] == 0x07 && (pdu[15] & 0xF0) == 0; });
+  driver.calls().patience = std::chrono::milliseconds{1};
+  Buffer answer(1000);
+  short length = 0;
+  int pending = 0;
+  ASSERT_EQ(call(MPI_V2_MPI_StatusVarKontinuierlichAufrufen, answer.data(), &length, status, &pending), kDone);
+  ASSERT_NE(pending, 0);
+  driver.calls().patience = kPatientTimeout;
+
+  cpu.holdPushes(true);
+  station.clock.clearSleeps();
+  blocks();
+  EXPECT_EQ(outcomeOf([&](short* error) {
+              return MPI_V2_MPI_BausteinstatusKontinuierlichAufrufen(id, statements.data(), 1, block, kEntry, error);
+            }),
+            refusedWith(506));
+  // The poll and its answer, the wait for the push, and the wait on once the status job's push has come.
+  std::vector<int> operations;
+  for (const Buffer& sent : blocks()) {
+    operations.push_back(sent[13]);
+  }
+  EXPECT_THAT(operations, ElementsAre(6, 7, 7, 7));
+  const std::vector<std::chrono::microseconds>& sleeps = station.clock.sleeps();
+  EXPECT_LE(std::accumulate(sleeps.begin(), sleeps.end(), std::chrono::microseconds{}), kWait);
+  cpu.holdPushes(false);
 }
 
 // The host polls on while the CPU has not pushed the data of a cycle yet, also when SIMATIC NET ends the wait for them

@@ -1,6 +1,6 @@
 #include "transport/tcp/brenta/link.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace tq4::brenta {
 
@@ -12,16 +12,9 @@ bool BrentaLink::transmit(MutableBytes pdu) {
                     static_cast<std::int32_t>(pdu.size()), pdu.data());
 }
 
-dialog::Received BrentaLink::receive(dialog::Expect expect, std::chrono::microseconds timeout) {
-  deadline_ = platform::Deadline{timeout.count() != 0 ? timeout : std::chrono::microseconds{timeout_}};
-  return HostedLink::receive(expect, timeout);
-}
-
 // The server's status does not tell a time-out from a broken line. Only a PDU of length 0 says "nothing yet".
-hosted::HostedLink::Fetched BrentaLink::fetch(dialog::Expect expect, std::chrono::milliseconds /*timeout*/) {
-  // The server is never asked for a wait of 0, whose meaning no server states: at least it looks once more.
-  const auto milliseconds = static_cast<std::uint32_t>(
-      std::max<std::int64_t>(std::chrono::ceil<std::chrono::milliseconds>(deadline_.remaining()).count(), 1));
+hosted::HostedLink::Fetched BrentaLink::fetch(dialog::Expect expect, std::chrono::milliseconds timeout) {
+  const auto milliseconds = static_cast<std::uint32_t>(timeout.count());
   const std::int32_t maximum = std::exchange(maximum_, kUsualMaximum);
   std::int32_t length = 0;
   const bool received = state_.BrentaLinienHandle != 0 &&

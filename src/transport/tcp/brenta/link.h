@@ -25,20 +25,16 @@ class BrentaLink : public hosted::HostedLink {
       : hosted::HostedLink{connection},
         state_{connection.state<BrentaState>()},
         timeout_{timeout},
-        maximum_{firstMaximum},
-        deadline_{timeout} {}
-
-  dialog::Received receive(dialog::Expect expect, std::chrono::microseconds timeout) override;
+        maximum_{firstMaximum} {}
 
  private:
   bool transmit(MutableBytes pdu) override;
   Fetched fetch(dialog::Expect expect, std::chrono::milliseconds timeout) override;
+  [[nodiscard]] std::chrono::milliseconds ownTimeout() const override { return timeout_; }
 
   const BrentaState& state_;
   std::chrono::milliseconds timeout_;
   std::int32_t maximum_;
-  // Of the wait under way: what the line passes over does not start it again.
-  platform::Deadline deadline_;
   std::array<std::uint8_t, kBlockListMaximum> buffer_{};
 };
 

@@ -1,6 +1,9 @@
 #include "transport/tcp/hosted/link.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "platform/clock.h"
 
 namespace tq4::hosted {
 namespace {
@@ -29,9 +32,18 @@ Outcome HostedLink::sendReply(Bytes pdu) {
 }
 
 dialog::Received HostedLink::receive(Expect expect, std::chrono::microseconds timeout) {
+  using std::chrono::milliseconds;
   leftovers_.lateAnswers.expect(expect);
+  // What is passed over does not start the wait again. No client library states what a wait of 0 means, so one whose
+  // time is up still looks once more, for a millisecond.
+  const std::chrono::microseconds wait = timeout.count() != 0 ? timeout : std::chrono::microseconds{ownTimeout()};
+  const platform::Deadline deadline{wait};
+  const auto left = [&] {
+    return wait.count() == 0 ? milliseconds{}
+                             : std::max(std::chrono::ceil<milliseconds>(deadline.remaining()), milliseconds{1});
+  };
   for (int passedOver = 0; passedOver <= kMostLeftovers; ++passedOver) {
-    const Fetched next = fetch(expect, std::chrono::ceil<std::chrono::milliseconds>(timeout));
+    const Fetched next = fetch(expect, left());
     if (!next.outcome.done() || isWanted(next.pdu)) {
       return {.outcome = next.outcome, .pdu = next.pdu};
     }

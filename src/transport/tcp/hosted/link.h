@@ -31,8 +31,11 @@ class HostedLink : public dialog::Link {
   explicit HostedLink(TMPI_V2Class& connection) : Link{connection}, leftovers_{connection.state<Leftovers>()} {}
 
   virtual bool transmit(MutableBytes pdu) = 0;
-  // The next PDU, whatever it belongs to. A time-out of zero means the link's own.
+  // The next PDU, whatever it belongs to, within what is left of the receive's wait. A time-out of zero means the
+  // client library's own wait.
   virtual Fetched fetch(dialog::Expect expect, std::chrono::milliseconds timeout) = 0;
+  // The wait of a receive without a time-out; zero leaves it to the client library.
+  [[nodiscard]] virtual std::chrono::milliseconds ownTimeout() const { return {}; }
 
  private:
   bool isWanted(MutableBytes pdu);

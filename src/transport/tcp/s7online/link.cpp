@@ -47,8 +47,7 @@ S7OnlineLink::Arrival S7OnlineLink::take(Block& block, std::uint16_t waitMode) {
   return {s7OnlineLibrary.functions().SCP_get_errno(), static_cast<std::size_t>(std::max(size, 0))};
 }
 
-S7OnlineLink::Arrival S7OnlineLink::poll(Block& block, std::chrono::milliseconds timeout) {
-  const platform::Deadline deadline{timeout};
+S7OnlineLink::Arrival S7OnlineLink::poll(Block& block, const platform::Deadline& deadline) {
   Arrival arrival = take(block, kReturnAtOnce);
   while (arrival.size == 0 && arrival.error == 0 && !deadline.expired()) {
     platform::clock().sleep(kPollInterval);
@@ -141,8 +140,10 @@ hosted::HostedLink::Fetched S7OnlineLink::fetch(dialog::Expect expect, std::chro
     return {isOpen() ? noPdu : Outcome::of(false)};
   }
   ++state_.receivesHeld;
+  // What is passed over does not start the wait again.
+  const platform::Deadline deadline{timeout};
   const auto next = [&] {
-    return counted(timeout.count() != 0 ? poll(received_, timeout) : take(received_, kWaitForBlock));
+    return counted(timeout.count() != 0 ? poll(received_, deadline) : take(received_, kWaitForBlock));
   };
   Arrival arrival = next();
   // A send confirmation that comes late holds a request of ours and no data: it is passed over. No confirmation goes

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "platform/clock.h"
 #include "transport/tcp/hosted/link.h"
 #include "transport/tcp/s7online/request_block.h"
 #include "transport/tcp/s7online/s7online.h"
@@ -68,7 +69,7 @@ class S7OnlineLink : public hosted::HostedLink {
 
   [[nodiscard]] bool isOpen() const;
   Arrival take(Block& block, std::uint16_t waitMode);
-  Arrival poll(Block& block, std::chrono::milliseconds timeout);
+  Arrival poll(Block& block, const platform::Deadline& deadline);
   // Passes over a PDU that nobody waits for any more and that has come back first.
   Arrival awaitOwnBlock(Block& block);
   Arrival counted(Arrival arrival);

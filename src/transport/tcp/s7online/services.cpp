@@ -163,13 +163,14 @@ class PollLink : public S7OnlineLink {
   PollLink(TMPI_V2Class& connection, const ErrorWord& verdict, Outcome::Kind silence = Outcome::Silent)
       : S7OnlineLink{connection}, verdict_{verdict}, silence_{silence} {}
 
+  dialog::Received receive(dialog::Expect expect, std::chrono::microseconds timeout) override {
+    return S7OnlineLink::receive(expect, verdict_ != 0 ? kBriefWait : timeout);
+  }
+
  private:
   Fetched fetch(dialog::Expect expect, std::chrono::milliseconds timeout) override {
-    if (verdict_ != 0) {
-      return S7OnlineLink::fetch(expect, kBriefWait);
-    }
     const Fetched next = S7OnlineLink::fetch(expect, timeout);
-    return next.outcome.kind == Outcome::Silent ? Fetched{{silence_}} : next;
+    return verdict_ == 0 && next.outcome.kind == Outcome::Silent ? Fetched{{silence_}} : next;
   }
 
   const ErrorWord& verdict_;
