@@ -270,8 +270,12 @@ class Generator {
       }
       step.delay = milliseconds{between(kFaultedTimeout.count() * 3 / 2, kFaultedTimeout.count() * 3)};
       if (step.fate == Fate::Overtaken) {
-        // Its push holds up the next job's answer past that job's wait, and comes within its own grace.
+        // Its push holds up the next job's answer past that job's wait, and comes within its own grace. In a spell,
+        // each push comes later than the one before, so that it follows the answer held for the next request.
         step.delay = milliseconds{between(kFaultedTimeout.count() * 3, kFaultedTimeout.count() * 5)};
+        if (!schedule_.steps.empty() && schedule_.steps.back().fate == Fate::Overtaken) {
+          step.delay = std::max(step.delay, schedule_.steps.back().delay + kFaultedTimeout * 2);
+        }
       }
       step.address = static_cast<unsigned short>(10 * between(1, 3));
       if (step.kind == Kind::ControlShot || step.kind == Kind::Control) {
@@ -569,8 +573,8 @@ class RandomCpu : public HostJobs {
       const Job job = run(step, before);
       cpu.disarm();
       // An overtaken single shot's push holds up all that the CPU sends behind it, past the wait of the impatient job
-      // after it; the job after that one would meet it as a fault of its own.
-      if (before != nullptr && before->fate == Fate::Overtaken) {
+      // after it; the job after that one would meet it as a fault of its own. In a spell, the next is overtaken too.
+      if (before != nullptr && before->fate == Fate::Overtaken && step.fate != Fate::Overtaken) {
         idle(before->delay);
       }
       if (!Generator::isContinuous(step.kind)) {
