@@ -38,6 +38,9 @@ Station::Connection::Connection(unsigned short kind) {
 Station::Connection::~Connection() { MPI_V2_InstanzLoeschen(id); }
 
 Station::Station(const Transport& transport) : rig_{transport.start(cpu)}, connection_{transport.kind} {
+  // A link that waits in pauses, as S7ONLINE polls its driver, would otherwise give a grace up long before the CPU
+  // sends what is late.
+  clock.pace(cpu);
   setTimeout(kPatientTimeout);
   rig_->connect(id());
   cpu.clearLog();

@@ -69,7 +69,8 @@ constexpr std::chrono::milliseconds kPatientTimeout{10'000};
 // For tests that wait for something that does not come.
 constexpr std::chrono::milliseconds kShortTimeout{500};
 
-// A new CPU, the transport's device and a connection through it. The library's pauses take no time.
+// A new CPU, the transport's device and a connection through it. The library's pauses take no time, and the CPU's
+// time runs on with them.
 class Station {
  public:
   explicit Station(const Transport& transport);

@@ -308,7 +308,6 @@ TEST_F(S7Online, ATelegramPassedOverDoesNotStartTheWaitAgain) {
                                                                        &environment, kEntry, error);
             }),
             kDone);
-  station.clock.pace(cpu);
   cpu.inject(late(kInto), [](sim::View pdu) { return pdu.size() > 15 && pdu[1] == 0x07 && (pdu[15] & 0xF0) == 0; });
   driver.calls().patience = std::chrono::milliseconds{1};
   Buffer answer(1000);
