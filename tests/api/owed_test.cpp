@@ -73,6 +73,8 @@ struct Row {
   sim::PduPredicate lastTelegram = isPush;
   bool stray = true;
   bool nextLate = true;
+  // The first job waits more than one time-out, and may outwait what is only late.
+  bool waitsLonger = false;
 };
 
 class OwedTelegrams : public HostJobs {
@@ -97,7 +99,8 @@ class OwedTelegrams : public HostJobs {
               // The adapter sends a telegram again only while our final acknowledge is missing, which the dialogue
               // of a download gives before it replies.
               .stray = std::string_view{GetParam().name} != "PcAdapter",
-              .nextLate = false});
+              .nextLate = false,
+              .waitsLonger = form.waitsForEachJob > 1});
     }
     if (rows == 0) {
       GTEST_SKIP() << "it outwaits a late job over this transport";
@@ -144,8 +147,9 @@ class OwedTelegrams : public HostJobs {
       }
       const Job first = row.first();
       // Brenta waits its own second whatever the time-out, which is long enough for what is only late.
-      const bool waitedFor = GetParam().kind == TQ4_BRENTA_SERIAL &&
-                             (fate == Fate::Late || fate == Fate::Repeated || fate == Fate::CountersReset);
+      const bool waitsLonger = row.waitsLonger || GetParam().kind == TQ4_BRENTA_SERIAL;
+      const bool waitedFor =
+          waitsLonger && (fate == Fate::Late || fate == Fate::Repeated || fate == Fate::CountersReset);
       if (!waitedFor) {
         EXPECT_EQ(first.succeeded, fate == Fate::Stray);
       }
